@@ -1,0 +1,90 @@
+#pragma once
+// The window core: a thin C++ object over an HWND.
+//
+// One way from HWND to object: a window property set at the first message the
+// object sees (WM_NCCREATE for windows this library creates, Attach for windows
+// it subclasses) and removed at WM_NCDESTROY. A Window owns its HWND only when it
+// created it; a borrowed (attached) window is never destroyed by the wrapper.
+#include <windows.h>
+
+namespace fw {
+
+class Window {
+public:
+    Window() = default;
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+    bool IsWindow() const { return hwnd_ != nullptr && ::IsWindow(hwnd_); }
+    // The object bound to a window, or null.
+    static Window* FromHandle(HWND hwnd);
+
+    // A top-level or child window of this library's class. The object owns it.
+    bool Create(const char* caption, DWORD style, DWORD exStyle = 0, HWND parent = nullptr,
+                int x = CW_USEDEFAULT, int y = CW_USEDEFAULT, int width = CW_USEDEFAULT,
+                int height = CW_USEDEFAULT, HMENU menuOrId = nullptr);
+    // A window that is never shown: it only receives messages and timers.
+    bool CreateHidden(const char* caption, DWORD style = WS_OVERLAPPEDWINDOW);
+    // Destroys the window if this object created it.
+    void Destroy();
+
+    // Binds an existing window (a dialog control, a system control) to this object
+    // by subclassing it; the object does not own it. Detach undoes the binding.
+    bool Attach(HWND hwnd);
+    void Detach();
+
+    UINT_PTR SetTimer(UINT_PTR id, UINT milliseconds);
+    bool KillTimer(UINT_PTR id);
+
+    LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) const { return ::SendMessageA(hwnd_, msg, w, l); }
+    bool Post(UINT msg, WPARAM w = 0, LPARAM l = 0) const { return ::PostMessageA(hwnd_, msg, w, l) != FALSE; }
+
+    // Gives the window a chance to handle a queued message before dispatch
+    // (dialog navigation, accelerators). True when the message was consumed.
+    virtual bool PreTranslateMessage(MSG& msg);
+
+protected:
+    // The dispatch switch: turns messages into the typed handlers below and
+    // reflects control notifications to the control's own object first.
+    // Overrides handle their messages and call the base for the rest.
+    virtual LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l);
+    // The window's default processing (DefWindowProc, the dialog or the
+    // subclassed control's own procedure).
+    virtual LRESULT Default(UINT msg, WPARAM w, LPARAM l);
+
+    // Typed handlers: return true when handled.
+    virtual bool OnCreate(CREATESTRUCTA&) { return true; }
+    virtual void OnTimer(UINT_PTR) {}
+    virtual bool OnCommand(UINT /*id*/, UINT /*code*/, HWND /*control*/) { return false; }
+    virtual bool OnNotify(NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
+    virtual void OnDestroy() {}
+    // Called last, after the binding is removed; the HWND is gone afterwards.
+    virtual void OnFinalMessage() {}
+
+    // A control's own notification (WM_COMMAND, WM_NOTIFY, WM_HSCROLL,
+    // WM_VSCROLL, WM_DRAWITEM, WM_CTLCOLOR*), offered by the parent to the
+    // control's object before the parent handles it. True when handled.
+    virtual bool OnReflected(UINT /*msg*/, WPARAM /*w*/, LPARAM /*l*/, LRESULT& /*result*/) { return false; }
+
+    // For frameworks built on this core (dialogs, pages): bind without subclassing.
+    void Bind(HWND hwnd);
+    void Unbind();
+    // Routes a message through the object's dispatch; used by every procedure.
+    static LRESULT Dispatch(Window* self, HWND hwnd, UINT msg, WPARAM w, LPARAM l);
+
+    // The child window whose notification a parent message carries, or null.
+    static HWND ReflectionTarget(UINT msg, WPARAM w, LPARAM l);
+
+private:
+    static LRESULT CALLBACK ClassProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static const char* RegisterClassOnce();
+
+    HWND hwnd_ = nullptr;
+    bool owned_ = false;
+    bool subclassed_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Creates (once) and configures the Wine prefix for tests:
+#   wine-prefix.sh [--graphics null|x11] [--audio none|pulse]
+# Headless and silent by default. Settings are applied on every call; the server
+# is restarted because the graphics driver is only chosen by a fresh server.
+set -euo pipefail
+graphics=null audio=""
+while (($#)); do
+    case "$1" in
+        --graphics) graphics=$2; shift 2 ;;
+        --audio) [ "$2" = none ] && audio="" || audio=$2; shift 2 ;;
+        *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+done
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+fi
+reg="$TMPDIR/brava-prefix.reg"
+cat > "$reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]
+"Graphics"="$graphics"
+"Audio"="$audio"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Decorated"="N"
+REG
+"$WINE" regedit /S "$(sed 's#/#\\#g' <<<"Z:$reg")" </dev/null >/dev/null 2>&1
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+"$WINESERVER" -k 2>/dev/null || true
+"$WINESERVER" -w 2>/dev/null || true
