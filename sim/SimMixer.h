@@ -1,0 +1,68 @@
+#pragma once
+// The simulated card's mixer devices: what a card's mixer driver would show
+// through the system's mixer interface. Off unless BRAVA_SIMULATED_CARD names an
+// edition; tests may also install devices of their own.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <string>
+#include <vector>
+
+#include "mixer/MixerApi.h"
+
+namespace sim {
+
+// One control of a simulated line. Values are 32-bit, as the driver keeps them;
+// `values` holds channels (or items x channels for multiple-item controls).
+struct ControlSpec {
+    DWORD type = 0;             // MIXERCONTROL_CONTROLTYPE_*
+    DWORD flags = 0;            // MIXERCONTROL_CONTROLF_UNIFORM / _MULTIPLE
+    DWORD items = 0;            // item count of multiple-item controls
+    std::string shortName;
+    std::string name;
+    LONG minimum = 0;
+    LONG maximum = 0;
+    DWORD steps = 0;
+    std::vector<LONG> values;   // initial values
+    DWORD controlId = 0;        // 0: numbered by the card
+};
+
+struct LineSpec {
+    DWORD componentType = 0;    // MIXERLINE_COMPONENTTYPE_*
+    DWORD channels = 2;
+    std::string shortName;
+    std::string name;
+    std::vector<ControlSpec> controls;
+    std::vector<LineSpec> sources;  // destinations only
+};
+
+struct DeviceSpec {
+    std::string name;           // at most 31 characters
+    WORD manufacturerId = 1;
+    WORD productId = 104;
+    std::vector<LineSpec> destinations;
+};
+
+enum class Edition { None, Quintor, Brava, Legacy };
+
+// The edition named by BRAVA_SIMULATED_CARD ("quintor", "brava", "legacy"), or None.
+Edition EditionFromEnvironment();
+// The card's mixer devices of an edition, as the topology table describes them.
+std::vector<DeviceSpec> EditionDevices(Edition edition);
+
+// The simulated mixer interface: one per process, like the card.
+IMixerApi& SimulatedMixerApi();
+// Replaces every simulated device (closing nothing: handles of removed devices
+// stop working). Used by tests and by the edition switch.
+void InstallDevices(std::vector<DeviceSpec> devices);
+
+// Test hooks: change a control as another program would (every open handle's
+// callback window gets MM_MIXM_CONTROL_CHANGE), read a control's raw values,
+// and make the next requests fail.
+bool SetControlFromOutside(UINT deviceIndex, DWORD controlId, const std::vector<LONG>& values);
+std::vector<LONG> ControlValues(UINT deviceIndex, DWORD controlId);
+// While set, every request of this kind is refused with MMSYSERR_ERROR.
+enum class Request { Open, GetLineInfo, GetLineControls, GetControlDetails, SetControlDetails };
+void RefuseRequests(Request request, bool refuse);
+
+}  // namespace sim
