@@ -26,6 +26,8 @@ public:
     // buffer) when the stored value is larger than size.
     bool QueryBinary(const char* name, void* buffer, DWORD size, const char* subkey = nullptr) const;
     bool SetBinary(const char* name, const void* data, DWORD size, const char* subkey = nullptr);
+    // Like QueryBinary, for text: succeeds only when the text and its
+    // terminating zero fit into size bytes.
     bool QueryValue(const char* name, char* buffer, DWORD size, const char* subkey = nullptr) const;
     bool SetString(const char* name, const char* text, const char* subkey = nullptr);
 
@@ -40,6 +42,9 @@ public:
     const std::string& BasePath() const { return basePath_; }
 
 private:
+    // The base path, or the base path, a backslash and the subkey.
+    std::string KeyPath(const char* subkey) const;
+
     HKEY root_;
     std::string basePath_;
 };
