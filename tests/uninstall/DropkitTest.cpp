@@ -55,12 +55,24 @@ protected:
         }
     }
 
-    // Everything the installer would have left: both files and both entries.
-    void Install() {
-        ASSERT_TRUE(product_.PutFile(InstalledProduct::kApplet));
+    enum class Applet { kPresent, kReadOnly, kAbsent };
+    // What the installer would have left: the files and both entries.
+    void Install(Applet applet = Applet::kPresent) {
+        if (applet != Applet::kAbsent) {
+            ASSERT_TRUE(product_.PutFile(InstalledProduct::kApplet, applet == Applet::kReadOnly));
+        }
         ASSERT_TRUE(product_.PutFile(InstalledProduct::kResources));
         ASSERT_TRUE(product_.PutAutostart());
         ASSERT_TRUE(product_.PutUninstallEntry());
+    }
+
+    // Writes DROPKIT.INI, runs the program and expects it to end with 0.
+    RunResult RunToTheEnd(const std::string& description, const std::string& arguments) {
+        EXPECT_TRUE(sandbox_.WriteDescription(description));
+        RunResult run = sandbox_.Run(arguments);
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.exitCode, 0u);
+        return run;
     }
 
     // The registry entries are gone, whatever happened to the files.
@@ -136,12 +148,9 @@ TEST_P(DropkitRetry, SchedulesTheQuotedCommandOfItsRoot) {
     ASSERT_STREQ(windows, "C:\\windows");
     Install();
     ASSERT_TRUE(product_.Lock(InstalledProduct::kResources));
-    ASSERT_TRUE(sandbox_.WriteDescription(Description(GetParam().source, GetParam().path)));
 
-    const RunResult run = sandbox_.Run("-s");
+    RunToTheEnd(Description(GetParam().source, GetParam().path), "-s");
 
-    ASSERT_TRUE(run.exited);
-    EXPECT_EQ(run.exitCode, 0u);
     EXPECT_FALSE(product_.FileExists(InstalledProduct::kApplet));
     EXPECT_TRUE(product_.FileExists(InstalledProduct::kResources));
     ExpectEntriesRemoved();
@@ -181,15 +190,10 @@ TEST(DropkitRetryTable, LongestCommandIs259Characters) { EXPECT_EQ(kLongestComma
 // ---- the files --------------------------------------------------------------
 
 TEST_F(Dropkit, WithoutTheAppletNothingIsDeletedOrScheduled) {
-    ASSERT_TRUE(product_.PutFile(InstalledProduct::kResources));
-    ASSERT_TRUE(product_.PutAutostart());
-    ASSERT_TRUE(product_.PutUninstallEntry());
-    ASSERT_TRUE(sandbox_.WriteDescription(Description("WIN", "Brava")));
+    Install(Applet::kAbsent);
 
-    const RunResult run = sandbox_.Run("");
+    const RunResult run = RunToTheEnd(Description("WIN", "Brava"), "");
 
-    ASSERT_TRUE(run.exited);
-    EXPECT_EQ(run.exitCode, 0u);
     EXPECT_TRUE(product_.FileExists(InstalledProduct::kResources));
     EXPECT_FALSE(product_.RetryCommand().has_value());
     ExpectEntriesRemoved();
@@ -199,12 +203,9 @@ TEST_F(Dropkit, WithoutTheAppletNothingIsDeletedOrScheduled) {
 TEST_F(Dropkit, LockedResourceLibraryIsLeftForTheRetry) {
     Install();
     ASSERT_TRUE(product_.Lock(InstalledProduct::kResources));
-    ASSERT_TRUE(sandbox_.WriteDescription(Description("WINSYS", "")));
 
-    const RunResult run = sandbox_.Run("");
+    const RunResult run = RunToTheEnd(Description("WINSYS", ""), "");
 
-    ASSERT_TRUE(run.exited);
-    EXPECT_EQ(run.exitCode, 0u);
     EXPECT_FALSE(product_.FileExists(InstalledProduct::kApplet));
     EXPECT_TRUE(product_.FileExists(InstalledProduct::kResources));
     const auto retry = product_.RetryCommand();
@@ -215,16 +216,10 @@ TEST_F(Dropkit, LockedResourceLibraryIsLeftForTheRetry) {
 }
 
 TEST_F(Dropkit, ReadOnlyAppletIsDeletedAndNothingScheduled) {
-    ASSERT_TRUE(product_.PutFile(InstalledProduct::kApplet, /*readOnly=*/true));
-    ASSERT_TRUE(product_.PutFile(InstalledProduct::kResources));
-    ASSERT_TRUE(product_.PutAutostart());
-    ASSERT_TRUE(product_.PutUninstallEntry());
-    ASSERT_TRUE(sandbox_.WriteDescription(Description("WIN", "Brava")));
+    Install(Applet::kReadOnly);
 
-    const RunResult run = sandbox_.Run("-s");
+    RunToTheEnd(Description("WIN", "Brava"), "-s");
 
-    ASSERT_TRUE(run.exited);
-    EXPECT_EQ(run.exitCode, 0u);
     EXPECT_FALSE(product_.FileExists(InstalledProduct::kApplet));
     EXPECT_FALSE(product_.FileExists(InstalledProduct::kResources));
     EXPECT_FALSE(product_.RetryCommand().has_value());
@@ -237,12 +232,9 @@ TEST_F(Dropkit, RunningPanelReceives0x8004WithZeroParameters) {
     Install();
     PanelWindow panel;
     ASSERT_TRUE(panel.Open());
-    ASSERT_TRUE(sandbox_.WriteDescription(Description("WIN", "")));
 
-    const RunResult run = sandbox_.Run("-s");
+    RunToTheEnd(Description("WIN", ""), "-s");
 
-    ASSERT_TRUE(run.exited);
-    EXPECT_EQ(run.exitCode, 0u);
     ASSERT_EQ(panel.Messages().size(), 1u);
     EXPECT_EQ(panel.Messages()[0].message, 0x8004u);
     EXPECT_EQ(panel.Messages()[0].w, 0u);
@@ -262,12 +254,9 @@ class DropkitMessage : public Dropkit, public ::testing::WithParamInterface<Star
 
 TEST_P(DropkitMessage, ShownUnlessStartedSilently) {
     Install();
-    ASSERT_TRUE(sandbox_.WriteDescription(Description("WIN", "")));
 
-    const RunResult run = sandbox_.Run(GetParam().arguments);
+    const RunResult run = RunToTheEnd(Description("WIN", ""), GetParam().arguments);
 
-    ASSERT_TRUE(run.exited);
-    EXPECT_EQ(run.exitCode, 0u);
     ExpectEntriesRemoved();
     if (GetParam().boxShown)
         ExpectOneSuccessBox(run);
