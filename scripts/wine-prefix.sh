@@ -32,6 +32,10 @@ REGEDIT4
 "Decorated"="N"
 REG
 "$WINE" regedit /S "$(sed 's#/#\\#g' <<<"Z:$reg")" </dev/null >/dev/null 2>&1
+# What the card driver's installation leaves in the registry; a merge, so
+# importing it again changes nothing but restores its values.
+install_reg="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/sim/driver-install.reg"
+"$WINE" regedit /S "$(sed 's#/#\\#g' <<<"Z:$install_reg")" </dev/null >/dev/null 2>&1
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 "$WINESERVER" -k 2>/dev/null || true

@@ -1,0 +1,24 @@
+#pragma once
+// The driver's equalizer: it takes its working set from the registry, where
+// the control panel writes it before asking for a reload, and meters the
+// simulated signal through the current gains.
+#include <windows.h>
+
+#include <vector>
+
+#include "sim/SimDriver.h"
+
+namespace sim {
+
+constexpr DWORD kEqInputLevel = 8192;  // the simulated signal per band: -12 dB of full scale
+
+// Reads "CurrentSet" of the current band count into the state; false (state
+// unchanged) when a table is missing or does not match the band count.
+bool ReloadEqualizer(DriverState& state);
+// What the driver does when it starts: the switch "EnableEQ" and the working set.
+void StartEqualizer(DriverState& state);
+// One level word per band: the input through the band's gain while the
+// equalizer is on, capped at full scale (32768).
+std::vector<DWORD> EqualizerLevels(const DriverState& state);
+
+}  // namespace sim
