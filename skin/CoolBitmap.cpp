@@ -1,0 +1,177 @@
+#include "skin/CoolBitmap.h"
+
+#include "skin/CoolDC.h"
+
+namespace {
+
+// The bitmap selected into a fresh memory DC for one drawing call.
+class SourceDC {
+public:
+    SourceDC(HDC reference, HBITMAP bitmap) : dc_(::CreateCompatibleDC(reference)) {
+        if (dc_ != nullptr && bitmap != nullptr) previous_ = ::SelectObject(dc_, bitmap);
+    }
+    ~SourceDC() {
+        if (previous_ != nullptr) ::SelectObject(dc_, previous_);
+        if (dc_ != nullptr) ::DeleteDC(dc_);
+    }
+    SourceDC(const SourceDC&) = delete;
+    SourceDC& operator=(const SourceDC&) = delete;
+    HDC Handle() const { return dc_; }
+    // An empty selection still gives a usable DC; the caller draws nothing then.
+    bool HasBitmap() const { return previous_ != nullptr; }
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+}  // namespace
+
+CCoolBitmap::~CCoolBitmap() { Release(); }
+
+void CCoolBitmap::Release() {
+    if (bitmap_ != nullptr) ::DeleteObject(bitmap_);
+    bitmap_ = nullptr;
+    parked_.reset();
+    description_ = BITMAP{};
+}
+
+bool CCoolBitmap::Attach(HBITMAP bitmap) {
+    if (bitmap == nullptr) return false;
+    Release();
+    bitmap_ = bitmap;
+    RefreshDescription();
+    return true;
+}
+
+HBITMAP CCoolBitmap::Detach() {
+    HBITMAP bitmap = bitmap_;
+    bitmap_ = nullptr;
+    parked_.reset();
+    description_ = BITMAP{};
+    return bitmap;
+}
+
+bool CCoolBitmap::CreateCompatible(HDC reference, int width, int height) {
+    return Attach(::CreateCompatibleBitmap(reference, width, height));
+}
+
+bool CCoolBitmap::LoadFromFile(const char* path) {
+    Release();
+    if (path == nullptr) return false;
+    HANDLE image = ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    return image != nullptr && Attach(static_cast<HBITMAP>(image));
+}
+
+void CCoolBitmap::RefreshDescription() {
+    if (parked_ != nullptr || bitmap_ == nullptr) return;
+    if (::GetObjectA(bitmap_, sizeof description_, &description_) == 0) description_ = BITMAP{};
+    description_.bmBits = nullptr;
+}
+
+int CCoolBitmap::GetWidth() {
+    RefreshDescription();
+    return description_.bmWidth;
+}
+
+int CCoolBitmap::GetHeight() {
+    RefreshDescription();
+    return description_.bmHeight;
+}
+
+int CCoolBitmap::GetBitsPixel() {
+    RefreshDescription();
+    return description_.bmBitsPixel;
+}
+
+bool CCoolBitmap::ParkingApplies() const { return !resident_ && CCoolDC::OsClass() != CCoolDC::kOsNT; }
+
+bool CCoolBitmap::Park(bool refresh) {
+    if (!ParkingApplies()) return true;
+    if (bitmap_ == nullptr) return parked_ != nullptr;
+    const bool copy = parked_ == nullptr || refresh;
+    if (parked_ == nullptr) {
+        RefreshDescription();
+        const size_t size = size_t(description_.bmWidthBytes) * size_t(description_.bmHeight);
+        if (size == 0) return false;
+        parked_.reset(new (std::nothrow) BYTE[size]);
+        if (parked_ == nullptr) return false;
+    }
+    if (copy) {
+        const LONG size = description_.bmWidthBytes * description_.bmHeight;
+        ::GetBitmapBits(bitmap_, size, parked_.get());
+    }
+    if (!::DeleteObject(bitmap_)) return false;  // still selected somewhere: keep it
+    bitmap_ = nullptr;
+    return true;
+}
+
+bool CCoolBitmap::Restore() {
+    if (!ParkingApplies() || bitmap_ != nullptr || parked_ == nullptr) return true;
+    BITMAP description = description_;
+    description.bmBits = parked_.get();
+    bitmap_ = ::CreateBitmapIndirect(&description);
+    return bitmap_ != nullptr;
+}
+
+bool CCoolBitmap::Draw(CCoolDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc,
+                       int wSrc, int hSrc, DWORD rop) {
+    if (!Restore()) return false;
+    const int width = GetWidth(), height = GetHeight();
+    if (wDest == 0 && hDest == 0 && wSrc == 0 && hSrc == 0) {
+        wDest = wSrc = width;
+        hDest = hSrc = height;
+    }
+    if (wDest == 0) wDest = width - xDest;
+    if (hDest == 0) hDest = height - yDest;
+    if (wSrc == 0) wSrc = width - xSrc;
+    if (hSrc == 0) hSrc = height - ySrc;
+    bool drawn = false;
+    {
+        SourceDC source(dc.Handle(), bitmap_);
+        if (source.HasBitmap()) {
+            if (wDest == wSrc && hDest == hSrc) {
+                drawn = ::BitBlt(dc.Handle(), xDest, yDest, wDest, hDest, source.Handle(), xSrc, ySrc, rop);
+            } else {
+                ::SetStretchBltMode(dc.Handle(), COLORONCOLOR);
+                drawn = ::StretchBlt(dc.Handle(), xDest, yDest, wDest, hDest, source.Handle(), xSrc,
+                                     ySrc, wSrc, hSrc, rop);
+            }
+        }
+    }
+    Park(false);
+    return drawn;
+}
+
+bool CCoolBitmap::DrawTransparent(CCoolDC& dc, int x, int y, COLORREF transparent) {
+    if (!Restore()) return false;
+    bool drawn = false;
+    {
+        SourceDC source(dc.Handle(), bitmap_);
+        if (source.HasBitmap()) {
+            drawn = dc.TransparentBlt(x, y, GetWidth(), GetHeight(), source.Handle(), 0, 0, transparent);
+        }
+    }
+    Park(false);
+    return drawn;
+}
+
+bool CCoolBitmap::DrawBlended(CCoolDC& dc, BYTE constantAlpha, int xDest, int yDest, int wDest,
+                              int hDest, int xSrc, int ySrc, int wSrc, int hSrc, BYTE alphaFormat) {
+    if (!Restore()) return false;
+    const int width = GetWidth(), height = GetHeight();
+    if (wDest == 0) wDest = width;
+    if (hDest == 0) hDest = height;
+    if (wSrc == 0) wSrc = width;
+    if (hSrc == 0) hSrc = height;
+    bool drawn = false;
+    {
+        SourceDC source(dc.Handle(), bitmap_);
+        if (source.HasBitmap()) {
+            drawn = dc.AlphaBlend(xDest, yDest, wDest, hDest, source.Handle(), xSrc, ySrc, wSrc, hSrc,
+                                  alphaFormat, constantAlpha);
+        }
+    }
+    Park(false);
+    return drawn;
+}

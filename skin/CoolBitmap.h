@@ -1,0 +1,65 @@
+#pragma once
+// The bitmap in which skinned windows cache their layers. Outside the NT family
+// it parks its pixels in ordinary memory between uses to spare the small GDI
+// heap, and re-creates the GDI bitmap on demand.
+#include <windows.h>
+
+#include <memory>
+
+class CCoolDC;
+
+class CCoolBitmap {
+public:
+    // resident: never parked. A resident object may wrap somebody else's
+    // bitmap for one call (Attach ... Detach), so nothing deletes it.
+    explicit CCoolBitmap(int resident = 0) : resident_(resident != 0) {}
+    virtual ~CCoolBitmap();
+    CCoolBitmap(const CCoolBitmap&) = delete;
+    CCoolBitmap& operator=(const CCoolBitmap&) = delete;
+
+    HBITMAP Handle() const { return bitmap_; }
+    bool IsResident() const { return resident_; }
+    bool IsParked() const { return parked_ != nullptr; }
+    bool IsEmpty() const { return bitmap_ == nullptr && parked_ == nullptr; }
+
+    // Takes over a bitmap; the object owns it from now on unless Detach hands it back.
+    bool Attach(HBITMAP bitmap);
+    HBITMAP Detach();
+    // A device-compatible bitmap of the given size, owned.
+    bool CreateCompatible(HDC reference, int width, int height);
+    bool LoadFromFile(const char* path);
+    // Drops the GDI bitmap or the parked pixels.
+    void Release();
+
+    // Zero sizes mean "the bitmap's size minus the offset"; all zero copies the
+    // whole bitmap to (xDest, yDest). Equal sizes copy, different ones stretch.
+    bool Draw(CCoolDC& dc, int xDest, int yDest, int wDest = 0, int hDest = 0, int xSrc = 0,
+              int ySrc = 0, int wSrc = 0, int hSrc = 0, DWORD rop = SRCCOPY);
+    bool DrawTransparent(CCoolDC& dc, int x, int y, COLORREF transparent);
+    // Zero widths or heights mean the bitmap's full width or height.
+    bool DrawBlended(CCoolDC& dc, BYTE constantAlpha, int xDest, int yDest, int wDest = 0,
+                     int hDest = 0, int xSrc = 0, int ySrc = 0, int wSrc = 0, int hSrc = 0,
+                     BYTE alphaFormat = 0);
+
+    int GetWidth();
+    int GetHeight();
+    int GetBitsPixel();
+
+    // Re-creates a parked GDI bitmap; true when the bitmap can be used.
+    bool Restore();
+    // Frees the GDI bitmap after copying its pixels (refresh: copy again even if
+    // a copy exists). Returns whether the deletion succeeded; true without work
+    // on NT and for a resident object.
+    bool Park(bool refresh);
+
+private:
+    bool ParkingApplies() const;
+    void RefreshDescription();
+
+    bool resident_;
+    HBITMAP bitmap_ = nullptr;
+    BITMAP description_{};
+    // Parked pixels; the description's bits pointer is never used for them, so a
+    // DIB section's own pixels are never taken for a buffer of ours.
+    std::unique_ptr<BYTE[]> parked_;
+};
