@@ -49,9 +49,6 @@ enum : UINT {
     WM_COOL_GETBKRECT = 0x50F,    // lParam RECT*
 };
 
-// Hovered controls ask the main window to show a text with it.
-constexpr UINT WM_SETMESSAGESTRING = 0x0362;
-
 class CCoolScheme {
 public:
     CCoolScheme();
