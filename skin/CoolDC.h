@@ -75,19 +75,3 @@ public:
     ~CCoolPaintDC() override;
     bool IsValid() const { return Handle() != nullptr; }
 };
-
-// Selects a GDI object into a DC for one scope and puts the previous one back.
-class CSelectedObject {
-public:
-    CSelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? ::SelectObject(dc, object) : nullptr) {}
-    ~CSelectedObject() {
-        if (previous_ != nullptr) ::SelectObject(dc_, previous_);
-    }
-    CSelectedObject(const CSelectedObject&) = delete;
-    CSelectedObject& operator=(const CSelectedObject&) = delete;
-    bool Selected() const { return previous_ != nullptr; }
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};

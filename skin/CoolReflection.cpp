@@ -48,6 +48,10 @@ int CCoolDC::FillReflection(const RECT* rect, COLORREF edge, COLORREF centre, PO
     if (light != nullptr) {
         light->x = std::min(std::max(light->x, r.left + 2), r.right - 2);
         light->y = std::min(std::max(light->y, r.top + 2), r.bottom - 2);
+        // A face one pixel wide or high would put the point outside it, and the
+        // triangles would paint beside the face.
+        light->x = std::max(light->x, r.left);
+        light->y = std::max(light->y, r.top);
         at = *light;
     }
 

@@ -100,6 +100,20 @@ TEST(FillReflection, LightOutsideIsClampedTwoPixelsInsideAndWrittenBack) {
     }
 }
 
+TEST(FillReflection, FacesOnePixelThinStayInsideTheirRectangle) {
+    const RECT faces[] = {{5, 2, 6, 8}, {2, 5, 8, 6}, {5, 5, 6, 6}};
+    for (const RECT& face : faces) {
+        for (int flags : {0, 1}) {
+            PixelCanvas canvas(10, 10, kUntouched);
+            CCoolDC dc(canvas.DC());
+            POINT light{0, 0};
+            dc.FillReflection(&face, kEdge, kCentre, &light, flags);
+            EXPECT_TRUE(::PtInRect(&face, light)) << light.x << "," << light.y;
+            EXPECT_TRUE(OnlyFaceTouched(canvas, face)) << face.left << "," << face.top << " flags " << flags;
+        }
+    }
+}
+
 TEST(FillReflection, WithoutLightUsesOneSixteenthInFromTopLeft) {
     PixelCanvas canvas(320, 420, kUntouched);
     CCoolDC dc(canvas.DC());
