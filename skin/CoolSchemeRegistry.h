@@ -10,9 +10,9 @@ extern const char kCoolSchemeKeyPath[];
 // Points key at the scheme's key.
 bool SetCoolSchemeKey(CRegistryKey& key);
 
-// Reads the colours (absent values take the "Hot Metal" colours) and, when
-// present, "RenderMode" with COOL_AUTOSHADES forced on. Reads the values of
-// key's base path itself.
+// Reads the values at key's base path: the colours (absent ones take the
+// "Hot Metal" colours) and, when present, "RenderMode" with COOL_AUTOSHADES
+// forced on. The style is applied first so that the colours derive their shades.
 void LoadCoolScheme(CCoolScheme& scheme, const CRegistryKey& key);
 // Writes the five colours and the style (with COOL_AUTOSHADES set). True when
 // every value was written.
