@@ -26,7 +26,7 @@ void DispatchOne(MSG& msg) {
 
 }  // namespace
 
-Application::Application() : instance_(::GetModuleHandleA(nullptr)) {
+Application::Application() : instance_(::GetModuleHandleA(nullptr)), resources_(instance_) {
     if (g_current == nullptr) g_current = this;
 }
 
@@ -35,6 +35,14 @@ Application::~Application() {
 }
 
 Application* Application::Current() { return g_current; }
+
+HWND Application::CurrentMainWindow() { return g_current != nullptr ? g_current->mainWindow_ : nullptr; }
+
+void Application::WindowDestroyed(HWND window) {
+    if (g_current == nullptr || window == nullptr || g_current->mainWindow_ != window) return;
+    g_current->mainWindow_ = nullptr;
+    ::PostQuitMessage(0);
+}
 
 int Application::Run() {
     if (!InitInstance()) return ExitInstance(0);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "framework/ResourceChain.h"
+
 namespace fw {
 
 class Application {
@@ -25,8 +27,23 @@ public:
     // Handles every message already queued, without waiting; false after WM_QUIT.
     static bool PumpPending();
 
+    // The window whose end ends the message loop (WM_QUIT when it is destroyed);
+    // also the window that hovered controls send their status texts to.
+    HWND MainWindow() const { return mainWindow_; }
+    void SetMainWindow(HWND window) { mainWindow_ = window; }
+    // The current application's main window, or null.
+    static HWND CurrentMainWindow();
+    // Called by the window core for every destroyed window it knew.
+    static void WindowDestroyed(HWND window);
+
     HINSTANCE Instance() const { return instance_; }
-    void SetInstance(HINSTANCE instance) { instance_ = instance; }
+    // Also starts the resource chain afresh with this module alone.
+    void SetInstance(HINSTANCE instance) {
+        instance_ = instance;
+        resources_ = ResourceChain(instance);
+    }
+    // Where the application's strings, menus, pictures and dialogs come from.
+    ResourceChain& Resources() { return resources_; }
 
     // "Software\<registry key>\<profile name>" is the default base of the
     // registry helper.
@@ -41,6 +58,8 @@ protected:
 
 private:
     HINSTANCE instance_ = nullptr;
+    HWND mainWindow_ = nullptr;
+    ResourceChain resources_;
     std::string registryKey_;
     std::string profileName_;
 };

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include "framework/Application.h"
+#include "framework/CreationHook.h"
+
 namespace fw {
 namespace {
 
@@ -55,6 +58,26 @@ bool Window::CreateHidden(const char* caption, DWORD style) {
     return Create(caption, style & ~WS_VISIBLE);
 }
 
+bool Window::CreateControl(const char* className, const char* text, DWORD style, const RECT& rect,
+                           HWND parent, UINT id, DWORD exStyle) {
+    if (hwnd_ != nullptr || className == nullptr) return false;
+    HWND created;
+    {
+        CreationHook hook(*this, className);
+        created = ::CreateWindowExA(exStyle, className, text, style, rect.left, rect.top,
+                                    rect.right - rect.left, rect.bottom - rect.top, parent,
+                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                                    ::GetModuleHandleA(nullptr), nullptr);
+        if (created != nullptr && !hook.Bound() && !Attach(created)) {
+            ::DestroyWindow(created);
+            return false;
+        }
+    }
+    if (created == nullptr) return false;
+    owned_ = true;
+    return true;
+}
+
 void Window::Destroy() {
     if (hwnd_ != nullptr && owned_) ::DestroyWindow(hwnd_);
 }
@@ -98,6 +121,26 @@ bool Window::KillTimer(UINT_PTR id) {
 
 bool Window::PreTranslateMessage(MSG&) { return false; }
 
+std::string Window::Text() const {
+    int length = ::GetWindowTextLengthA(hwnd_);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(::GetWindowTextA(hwnd_, &text[0], length + 1)));
+    return text;
+}
+
+RECT Window::ClientRect() const {
+    RECT r{};
+    ::GetClientRect(hwnd_, &r);
+    return r;
+}
+
+RECT Window::WindowRect() const {
+    RECT r{};
+    ::GetWindowRect(hwnd_, &r);
+    return r;
+}
+
 HWND Window::ReflectionTarget(UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_COMMAND:
@@ -120,16 +163,33 @@ HWND Window::ReflectionTarget(UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
+bool Window::ReflectToChild(UINT msg, WPARAM w, LPARAM l, LRESULT& result) {
+    HWND child = ReflectionTarget(msg, w, l);
+    // Only a real child's notification: a page also receives WM_NOTIFY from its
+    // sheet, which is its parent and must not be offered the page's messages.
+    if (child == nullptr || child == hwnd_ || ::GetParent(child) != hwnd_) return false;
+    Window* target = FromHandle(child);
+    return target != nullptr && target->OnReflected(msg, w, l, result);
+}
+
+LRESULT Window::OnReflectedForm(UINT msg, WPARAM w, LPARAM l) {
+    LRESULT result = 0;
+    bool handled = OnReflected(msg - kReflectBase, w, l, result);
+    if (msg == kReflectedCommand) return handled ? TRUE : FALSE;
+    return handled ? result : 0;
+}
+
 LRESULT Window::WindowProc(UINT msg, WPARAM w, LPARAM l) {
-    if (HWND child = ReflectionTarget(msg, w, l); child != nullptr && child != hwnd_) {
-        if (Window* target = FromHandle(child)) {
-            LRESULT result = 0;
-            if (target->OnReflected(msg, w, l, result)) return result;
-        }
+    if (LRESULT result = 0; ReflectToChild(msg, w, l, result)) return result;
+    if (msg >= kReflectBase && ReflectionTarget(msg - kReflectBase, w, l) == hwnd_) {
+        return OnReflectedForm(msg, w, l);
     }
     switch (msg) {
-    case WM_CREATE:
-        return OnCreate(*reinterpret_cast<CREATESTRUCTA*>(l)) ? 0 : -1;
+    case WM_CREATE: {
+        LRESULT created = Default(msg, w, l);
+        if (created == -1) return -1;
+        return OnCreate(*reinterpret_cast<CREATESTRUCTA*>(l)) ? created : -1;
+    }
     case WM_TIMER:
         OnTimer(static_cast<UINT_PTR>(w));
         return 0;
@@ -162,6 +222,7 @@ LRESULT Window::Dispatch(Window* self, HWND hwnd, UINT msg, WPARAM w, LPARAM l) 
     LRESULT result = self->WindowProc(msg, w, l);
     if (self->subclassed_) ::RemoveWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId);
     self->Unbind();
+    Application::WindowDestroyed(hwnd);
     self->OnFinalMessage();
     return result;
 }

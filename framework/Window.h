@@ -7,7 +7,18 @@
 // created it; a borrowed (attached) window is never destroyed by the wrapper.
 #include <windows.h>
 
+#include <string>
+
 namespace fw {
+
+// A control's own notification can also be sent to the control directly, in
+// its reflected form: the original message number plus this base (so a
+// reflected BN_CLICKED is WM_COMMAND + 0xBC00 = 0xBD11). The control answers
+// it through OnReflected; the WM_COMMAND form returns TRUE when the control
+// took the click, so that its parent need not see it.
+constexpr UINT kReflectBase = 0xBC00;
+constexpr UINT kReflectedCommand = kReflectBase + WM_COMMAND;  // 0xBD11
+constexpr UINT kReflectedNotify = kReflectBase + WM_NOTIFY;    // 0xBC4E
 
 class Window {
 public:
@@ -27,6 +38,11 @@ public:
                 int height = CW_USEDEFAULT, HMENU menuOrId = nullptr);
     // A window that is never shown: it only receives messages and timers.
     bool CreateHidden(const char* caption, DWORD style = WS_OVERLAPPEDWINDOW);
+    // A window of another class (a system control), bound to this object
+    // before its first message, so that the object also sees its WM_CREATE.
+    // The object owns it.
+    bool CreateControl(const char* className, const char* text, DWORD style, const RECT& rect,
+                       HWND parent, UINT id, DWORD exStyle = 0);
     // Destroys the window if this object created it.
     void Destroy();
 
@@ -40,6 +56,22 @@ public:
 
     LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) const { return ::SendMessageA(hwnd_, msg, w, l); }
     bool Post(UINT msg, WPARAM w = 0, LPARAM l = 0) const { return ::PostMessageA(hwnd_, msg, w, l) != FALSE; }
+
+    // Small conveniences over the window's own state.
+    std::string Text() const;
+    void SetText(const std::string& text) const { ::SetWindowTextA(hwnd_, text.c_str()); }
+    int ControlId() const { return ::GetDlgCtrlID(hwnd_); }
+    HWND Parent() const { return ::GetParent(hwnd_); }
+    HWND Item(int id) const { return ::GetDlgItem(hwnd_, id); }
+    RECT ClientRect() const;
+    RECT WindowRect() const;
+    void Show(int command) const { ::ShowWindow(hwnd_, command); }
+    void Enable(bool enable) const { ::EnableWindow(hwnd_, enable ? TRUE : FALSE); }
+    void Invalidate(bool erase = true) const { ::InvalidateRect(hwnd_, nullptr, erase ? TRUE : FALSE); }
+    HFONT Font() const { return reinterpret_cast<HFONT>(Send(WM_GETFONT)); }
+    void SetFont(HFONT font, bool redraw = true) const {
+        Send(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw ? TRUE : FALSE);
+    }
 
     // Gives the window a chance to handle a queued message before dispatch
     // (dialog navigation, accelerators). True when the message was consumed.
@@ -55,6 +87,7 @@ protected:
     virtual LRESULT Default(UINT msg, WPARAM w, LPARAM l);
 
     // Typed handlers: return true when handled.
+    // OnCreate runs after the window's own creation; false destroys the window.
     virtual bool OnCreate(CREATESTRUCTA&) { return true; }
     virtual void OnTimer(UINT_PTR) {}
     virtual bool OnCommand(UINT /*id*/, UINT /*code*/, HWND /*control*/) { return false; }
@@ -65,12 +98,15 @@ protected:
 
     // A control's own notification (WM_COMMAND, WM_NOTIFY, WM_HSCROLL,
     // WM_VSCROLL, WM_DRAWITEM, WM_CTLCOLOR*), offered by the parent to the
-    // control's object before the parent handles it. True when handled.
+    // control's object before the parent handles it, or sent to the control in
+    // its reflected form (kReflectBase + msg). True when handled.
     virtual bool OnReflected(UINT /*msg*/, WPARAM /*w*/, LPARAM /*l*/, LRESULT& /*result*/) { return false; }
 
     // For frameworks built on this core (dialogs, pages): bind without subclassing.
     void Bind(HWND hwnd);
     void Unbind();
+    // Marks the bound window as created by this object, so that it is destroyed with it.
+    void TakeOwnership() { owned_ = true; }
     // Routes a message through the object's dispatch; used by every procedure.
     static LRESULT Dispatch(Window* self, HWND hwnd, UINT msg, WPARAM w, LPARAM l);
 
@@ -81,6 +117,10 @@ private:
     static LRESULT CALLBACK ClassProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     static const char* RegisterClassOnce();
+    // Offers a parent's message to the child's object; true when it took it.
+    bool ReflectToChild(UINT msg, WPARAM w, LPARAM l, LRESULT& result);
+    // A message sent in reflected form to this control.
+    LRESULT OnReflectedForm(UINT msg, WPARAM w, LPARAM l);
 
     HWND hwnd_ = nullptr;
     bool owned_ = false;

@@ -1,0 +1,110 @@
+#include "framework/Dialog.h"
+
+#include "framework/ResourceChain.h"
+
+namespace fw {
+
+void Dialog::SetTemplate(UINT templateId) {
+    templateId_ = templateId;
+    dialog_ = nullptr;
+    module_ = nullptr;
+}
+
+void Dialog::SetTemplate(const DLGTEMPLATE* dialog, HMODULE module) {
+    templateId_ = 0;
+    dialog_ = dialog;
+    module_ = module;
+}
+
+const DLGTEMPLATE* Dialog::ResolveTemplate(HMODULE& module) const {
+    if (dialog_ != nullptr) {
+        module = module_ != nullptr ? module_ : ::GetModuleHandleA(nullptr);
+        return dialog_;
+    }
+    DialogResource found = Resources().Dialog(templateId_);
+    module = found.module;
+    return found.dialog;
+}
+
+INT_PTR Dialog::DoModal(HWND parent) {
+    HMODULE module = nullptr;
+    const DLGTEMPLATE* dialog = ResolveTemplate(module);
+    if (dialog == nullptr || Handle() != nullptr) return -1;
+    modal_ = true;
+    INT_PTR result = ::DialogBoxIndirectParamA(module, dialog, parent, &Dialog::DialogProc,
+                                               reinterpret_cast<LPARAM>(this));
+    modal_ = false;
+    return result;
+}
+
+bool Dialog::CreateModeless(HWND parent) {
+    HMODULE module = nullptr;
+    const DLGTEMPLATE* dialog = ResolveTemplate(module);
+    if (dialog == nullptr || Handle() != nullptr) return false;
+    modeless_ = true;
+    HWND created = ::CreateDialogIndirectParamA(module, dialog, parent, &Dialog::DialogProc,
+                                                reinterpret_cast<LPARAM>(this));
+    if (created == nullptr) {
+        modeless_ = false;
+        return false;
+    }
+    TakeOwnership();
+    return true;
+}
+
+void Dialog::EndDialog(INT_PTR result) {
+    if (Handle() == nullptr) return;
+    if (modal_) {
+        ::EndDialog(Handle(), result);
+    } else if (modeless_) {
+        ::DestroyWindow(Handle());
+    }
+}
+
+bool Dialog::PreTranslateMessage(MSG& msg) {
+    return modeless_ && Handle() != nullptr && ::IsDialogMessageA(Handle(), &msg);
+}
+
+bool Dialog::OnInitDialog() {
+    DoDataExchange();
+    return true;
+}
+
+bool Dialog::BindControl(int id, Window& control) {
+    HWND item = ::GetDlgItem(Handle(), id);
+    if (item == nullptr) return false;
+    return control.Handle() == item || control.Attach(item);
+}
+
+bool Dialog::OnCommand(UINT id, UINT code, HWND control) {
+    if (code != BN_CLICKED && control != nullptr) return false;
+    if (id == IDOK) {
+        OnOK();
+        return true;
+    }
+    if (id == IDCANCEL) {
+        OnCancel();
+        return true;
+    }
+    return false;
+}
+
+LRESULT Dialog::WindowProc(UINT msg, WPARAM w, LPARAM l) {
+    LRESULT result = Window::WindowProc(msg, w, l);
+    if (msg == WM_NOTIFY && ::IsWindow(Handle())) ::SetWindowLongPtrA(Handle(), DWLP_MSGRESULT, result);
+    return result;
+}
+
+INT_PTR Dialog::StartDialog(Dialog* self, HWND hwnd) {
+    if (self == nullptr || !self->Attach(hwnd)) return TRUE;
+    return self->OnInitDialog() ? TRUE : FALSE;
+}
+
+INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM, LPARAM l) {
+    // Only the first message: afterwards the subclassed object sees everything
+    // before the dialog manager, which calls back here and gets "not handled".
+    if (msg == WM_INITDIALOG) return StartDialog(reinterpret_cast<Dialog*>(l), hwnd);
+    return FALSE;
+}
+
+}  // namespace fw
