@@ -5,7 +5,10 @@
 
 #include <vector>
 
+#include "GuiObjectCount.h"
+#include "SheetProbes.h"
 #include "framework/Application.h"
+#include "framework/Dialog.h"
 #include "framework/MessageBox.h"
 #include "framework/Window.h"
 
@@ -116,6 +119,121 @@ TEST(Window, ControlNotificationIsReflectedToTheControlObjectFirst) {
     EXPECT_EQ(parent.commands, std::vector<UINT>{43});
 }
 
+// A control created by the library, which must see its own creation.
+class CreatedButton : public fw::Button {
+public:
+    bool createdSeen = false;
+    int checkAtCreate = -1;
+
+protected:
+    bool OnCreate(CREATESTRUCTA& cs) override {
+        createdSeen = true;
+        // The button's own creation has run: it answers its messages already.
+        checkAtCreate = Check();
+        return (cs.style & WS_CHILD) != 0;
+    }
+};
+
+TEST(Window, CreatedControlSeesItsCreationAndIsOwned) {
+    ProbeWindow parent;
+    ASSERT_TRUE(parent.Create("parent", WS_OVERLAPPEDWINDOW));
+    HWND h;
+    {
+        CreatedButton button;
+        ASSERT_TRUE(button.CreateControl(fw::Button::kClassName, "Mute", WS_CHILD | BS_AUTOCHECKBOX,
+                                         RECT{0, 0, 40, 20}, parent.Handle(), 1128));
+        h = button.Handle();
+        EXPECT_TRUE(button.createdSeen);
+        EXPECT_EQ(button.checkAtCreate, BST_UNCHECKED);
+        EXPECT_EQ(fw::Window::FromHandle(h), &button);
+        EXPECT_EQ(button.ControlId(), 1128);
+        EXPECT_EQ(button.Text(), "Mute");
+        button.Click();
+        EXPECT_EQ(button.Check(), BST_CHECKED);
+    }
+    EXPECT_FALSE(IsWindow(h));
+}
+
+TEST(Window, CreateControlFailsWhenOnCreateRefuses) {
+    CreatedButton button;
+    // No WS_CHILD: OnCreate refuses, so creation fails and nothing is left bound.
+    EXPECT_FALSE(button.CreateControl(fw::Button::kClassName, "x", WS_POPUP, RECT{0, 0, 1, 1}, nullptr, 0));
+    EXPECT_TRUE(button.createdSeen);
+    EXPECT_EQ(button.Handle(), nullptr);
+}
+
+TEST(Window, ReflectedClickCanBeSentToTheControl) {
+    ProbeWindow parent;
+    ASSERT_TRUE(parent.Create("parent", WS_OVERLAPPEDWINDOW));
+    fwtest::ProbeButton button;
+    ASSERT_TRUE(button.CreateControl(fw::Button::kClassName, "b", WS_CHILD, RECT{0, 0, 20, 20},
+                                     parent.Handle(), 7));
+    EXPECT_EQ(fw::kReflectedCommand, 0xBD11u);
+    WPARAM clicked = MAKEWPARAM(7, BN_CLICKED);
+    LPARAM from = reinterpret_cast<LPARAM>(button.Handle());
+    EXPECT_EQ(SendMessageA(button.Handle(), fw::kReflectedCommand, clicked, from), TRUE);
+    EXPECT_EQ(button.clicks, 1);
+    // A control that lets the click pass answers FALSE: its parent is to be notified.
+    button.passOn = true;
+    EXPECT_EQ(SendMessageA(button.Handle(), fw::kReflectedCommand, clicked, from), FALSE);
+    EXPECT_EQ(button.clicks, 2);
+    EXPECT_TRUE(parent.commands.empty());
+}
+
+TEST(Window, ScrollOfAChildTrackbarIsReflectedToItsObject) {
+    ProbeWindow parent;
+    ASSERT_TRUE(parent.Create("parent", WS_OVERLAPPEDWINDOW));
+    fwtest::ProbeTrackbar slider;
+    ASSERT_TRUE(slider.CreateControl(fw::Trackbar::kClassName, "", WS_CHILD | TBS_VERT, RECT{0, 0, 30, 100},
+                                     parent.Handle(), 1000));
+    slider.SetRange(0, 20);
+    SendMessageA(slider.Handle(), WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(slider.scrollCodes, std::vector<int>{TB_PAGEDOWN});
+    EXPECT_GT(slider.Pos(), 0);
+}
+
+TEST(Application, DestroyingTheMainWindowEndsTheMessageLoop) {
+    fw::Application application;
+    ProbeWindow main;
+    ASSERT_TRUE(main.CreateHidden("main"));
+    application.SetMainWindow(main.Handle());
+    EXPECT_EQ(fw::Application::CurrentMainWindow(), main.Handle());
+    main.Post(WM_CLOSE);
+    EXPECT_EQ(fw::Application::MessageLoop(), 0);
+    EXPECT_FALSE(main.IsWindow());
+    EXPECT_EQ(application.MainWindow(), nullptr);
+}
+
+TEST(GuiObjects, HundredWindowsCreatedAndDestroyedLeaveTheCountsUnchanged) {
+    fw::DialogTemplate memory("d", WS_POPUP, 0, 0, 50, 50, "MS Sans Serif");
+    memory.AddControl("Button", "b", 1, WS_VISIBLE, 0, 0, 20, 10);
+    auto roundTrip = [&memory] {
+        ProbeWindow top;
+        if (!top.Create("top", WS_OVERLAPPEDWINDOW)) return false;
+        CreatedButton child;
+        fwtest::ProbeTrackbar slider;
+        if (!child.CreateControl(fw::Button::kClassName, "c", WS_CHILD, RECT{0, 0, 10, 10}, top.Handle(), 5)) return false;
+        if (!slider.CreateControl(fw::Trackbar::kClassName, "", WS_CHILD, RECT{0, 10, 10, 40}, top.Handle(), 6)) return false;
+        HWND foreign = CreateWindowExA(0, "STATIC", "f", WS_CHILD, 0, 0, 5, 5, top.Handle(), nullptr, nullptr, nullptr);
+        ProbeButton attached;
+        if (!attached.Attach(foreign)) return false;
+        fw::Dialog dialog(memory.Get());
+        return dialog.CreateModeless(top.Handle());
+    };
+    ASSERT_TRUE(roundTrip());  // classes and caches of the first use stay
+    int windowsBefore = fwtest::ThreadWindowCount();
+    int gdiBefore = fwtest::GdiObjectCount();
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(fwtest::ThreadWindowCount(), windowsBefore);
+    EXPECT_EQ(fwtest::GdiObjectCount(), gdiBefore);
+
+    // The window count does see windows: one left behind shows (with the
+    // input-method window that Wine adds for a thread's first top-level window).
+    ProbeWindow kept;
+    ASSERT_TRUE(kept.CreateHidden("kept"));
+    EXPECT_GT(fwtest::ThreadWindowCount(), windowsBefore);
+}
+
 TEST(MessageBoxHelper, ObserverSeesTextAndAnswers) {
     std::vector<fw::MessageBoxRequest> seen;
     auto previous = fw::SetMessageBoxObserver([&](const fw::MessageBoxRequest& r) {
@@ -128,6 +246,51 @@ TEST(MessageBoxHelper, ObserverSeesTextAndAnswers) {
     EXPECT_EQ(seen[0].text, "text");
     EXPECT_EQ(seen[0].caption, "caption");
     EXPECT_EQ(seen[0].type, static_cast<UINT>(MB_OKCANCEL));
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the real message box from inside its own modal loop: reads its
+// caption and text and presses "No".
+struct BoxAnswer {
+    std::string caption;
+    std::string text;
+};
+BoxAnswer* g_answer = nullptr;
+
+BOOL CALLBACK FindBoxText(HWND child, LPARAM) {
+    char cls[16] = {};
+    GetClassNameA(child, cls, sizeof cls);
+    char text[128] = {};
+    GetWindowTextA(child, text, sizeof text);
+    if (lstrcmpiA(cls, "Static") == 0 && text[0] != 0) g_answer->text = text;
+    return TRUE;
+}
+
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindWindowA("#32770", "Error");
+    if (box == nullptr) return;
+    KillTimer(nullptr, timer);
+    char caption[64] = {};
+    GetWindowTextA(box, caption, sizeof caption);
+    g_answer->caption = caption;
+    EnumChildWindows(box, &FindBoxText, 0);
+    PostMessageA(box, WM_COMMAND, IDNO, 0);
+}
+
+TEST(MessageBoxHelper, RealBoxShowsTheTextAndReturnsTheButtonPressed) {
+    BoxAnswer answer;
+    g_answer = &answer;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, &AnswerBox);
+    int result = fw::ShowMessageBox(nullptr, "Unable to create Mixer! Please check driver & Hardware.", "Error",
+                                    MB_YESNO | MB_ICONWARNING);
+    KillTimer(nullptr, timer);
+    g_answer = nullptr;
+    EXPECT_EQ(result, IDNO);
+    EXPECT_EQ(answer.caption, "Error");
+    EXPECT_EQ(answer.text, "Unable to create Mixer! Please check driver & Hardware.");
 }
 
 }  // namespace
