@@ -97,7 +97,11 @@ LRESULT Dialog::WindowProc(UINT msg, WPARAM w, LPARAM l) {
 
 INT_PTR Dialog::StartDialog(Dialog* self, HWND hwnd) {
     if (self == nullptr || !self->Attach(hwnd)) return TRUE;
-    return self->OnInitDialog() ? TRUE : FALSE;
+    try {
+        return self->OnInitDialog() ? TRUE : FALSE;
+    } catch (...) {
+        return TRUE;  // no exception unwinds through the dialog manager
+    }
 }
 
 INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM, LPARAM l) {

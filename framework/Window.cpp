@@ -216,10 +216,16 @@ LRESULT Window::Default(UINT msg, WPARAM w, LPARAM l) {
 }
 
 LRESULT Window::Dispatch(Window* self, HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    if (msg != WM_NCDESTROY) return self->WindowProc(msg, w, l);
-    // Last message: let the window's own processing run, then unbind so that no
+    LRESULT result = 0;
+    try {
+        result = self->WindowProc(msg, w, l);
+    } catch (...) {
+        // No exception may unwind through the system's code that called us.
+        result = 0;
+    }
+    if (msg != WM_NCDESTROY) return result;
+    // Last message: the window's own processing has run; unbind so that no
     // later lookup finds an object for a dead handle.
-    LRESULT result = self->WindowProc(msg, w, l);
     if (self->subclassed_) ::RemoveWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId);
     self->Unbind();
     Application::WindowDestroyed(hwnd);

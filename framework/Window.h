@@ -20,6 +20,10 @@ constexpr UINT kReflectBase = 0xBC00;
 constexpr UINT kReflectedCommand = kReflectBase + WM_COMMAND;  // 0xBD11
 constexpr UINT kReflectedNotify = kReflectBase + WM_NOTIFY;    // 0xBC4E
 
+// Sent by a hovered control to the application's main window: wParam a string
+// id, lParam a text (or 0); the main window shows it in its status bar.
+constexpr UINT kSetMessageString = 0x0362;
+
 class Window {
 public:
     Window() = default;
