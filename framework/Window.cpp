@@ -12,6 +12,15 @@ const char kClassName[] = "BravaFwWindow";
 const char kBindingProperty[] = "BravaFw.Window";
 const UINT_PTR kSubclassId = 0xB4A7;
 
+// The module this code lives in (the program, or the applet's DLL inside a
+// host process): the window class belongs to it, not to the host executable.
+HINSTANCE ThisModule() {
+    HMODULE module = nullptr;
+    ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCSTR>(&ThisModule), &module);
+    return module;
+}
+
 }  // namespace
 
 Window::~Window() {
@@ -30,7 +39,7 @@ Window* Window::FromHandle(HWND hwnd) {
 
 const char* Window::RegisterClassOnce() {
     WNDCLASSEXA wc{};
-    HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    HINSTANCE instance = ThisModule();
     if (::GetClassInfoExA(instance, kClassName, &wc)) return kClassName;
     wc.cbSize = sizeof(wc);
     wc.style = CS_DBLCLKS;
@@ -48,7 +57,7 @@ bool Window::Create(const char* caption, DWORD style, DWORD exStyle, HWND parent
     const char* cls = RegisterClassOnce();
     if (cls == nullptr) return false;
     HWND created = ::CreateWindowExA(exStyle, cls, caption, style, x, y, width, height, parent,
-                                     menuOrId, ::GetModuleHandleA(nullptr), this);
+                                     menuOrId, ThisModule(), this);
     if (created == nullptr) return false;
     owned_ = true;
     return true;
