@@ -1,5 +1,7 @@
 #include "framework/Application.h"
 
+#include <commctrl.h>
+
 #include "framework/Window.h"
 
 namespace fw {
@@ -44,7 +46,13 @@ void Application::WindowDestroyed(HWND window) {
     ::PostQuitMessage(0);
 }
 
+bool Application::EnableCommonControls() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+    return ::InitCommonControlsEx(&controls) != FALSE;
+}
+
 int Application::Run() {
+    EnableCommonControls();
     if (!InitInstance()) return ExitInstance(0);
     return ExitInstance(MessageLoop());
 }

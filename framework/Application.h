@@ -19,8 +19,11 @@ public:
     // The one application object of the process, or null.
     static Application* Current();
 
-    // InitInstance, then the message loop while it returned true, then
-    // ExitInstance. Returns the exit code.
+    // Registers the common control classes (trackbar, tab, status bar,
+    // tooltip, property sheet) that the library's windows are built from.
+    static bool EnableCommonControls();
+    // EnableCommonControls, InitInstance, then the message loop while it
+    // returned true, then ExitInstance. Returns the exit code.
     int Run();
     // Runs the message loop until WM_QUIT; returns its exit code.
     static int MessageLoop();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "framework/Application.h"
 #include "framework/Button.h"
 #include "framework/ComboBox.h"
 #include "framework/StaticControl.h"
@@ -18,6 +19,7 @@ namespace {
 class Controls : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(fw::Application::EnableCommonControls());
         ASSERT_TRUE(parent.Create("controls", WS_OVERLAPPEDWINDOW, 0, nullptr, 0, 0, 400, 300));
     }
     fw::Window parent;
