@@ -25,6 +25,10 @@ struct ControlSpec {
     DWORD steps = 0;
     std::vector<LONG> values;   // initial values
     DWORD controlId = 0;        // 0: numbered by the card
+    // Names of the items of a multiple-item control (list text). An item named
+    // like a source of the same destination carries that line's id and
+    // component type in its list-text parameters, as a driver's multiplexer does.
+    std::vector<std::string> itemNames;
 };
 
 struct LineSpec {
@@ -41,6 +45,7 @@ struct DeviceSpec {
     WORD manufacturerId = 1;
     WORD productId = 104;
     std::vector<LineSpec> destinations;
+    MMVERSION driverVersion = 0x0500;
 };
 
 enum class Edition { None, Quintor, Brava, Legacy };
