@@ -63,7 +63,12 @@ void InstallDevices(std::vector<DeviceSpec> devices);
 
 // Test hooks: change a control as another program would (every open handle's
 // callback window gets MM_MIXM_CONTROL_CHANGE), read a control's raw values,
-// and make the next requests fail.
+// and make the next requests fail. Raw values are laid out per channel (1 for
+// uniform controls, else the line's), items within a channel: [channel * items +
+// item]. Writes are clamped to the bounds like any write; SetControlFromOutside
+// is false for an unknown device or control, a wrong value count or a refused
+// value (a meter, a multiplexer selecting nothing). A change that leaves the
+// values as they were posts nothing.
 bool SetControlFromOutside(UINT deviceIndex, DWORD controlId, const std::vector<LONG>& values);
 std::vector<LONG> ControlValues(UINT deviceIndex, DWORD controlId);
 // While set, every request of this kind is refused with MMSYSERR_ERROR.

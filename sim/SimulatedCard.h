@@ -2,6 +2,15 @@
 // The simulated card's mixer interface: the system mixer's calls, answered from
 // the installed devices the way the system and a card's driver answer them
 // (same checks, same error codes, same change messages).
+//
+// What it holds callers to: record sizes equal to the ANSI records (MIXERLINEA,
+// MIXERLINECONTROLSA with 148-byte MIXERCONTROLA elements, MIXERCONTROLDETAILS
+// with 4-byte values or 72-byte list-text elements); all controls of a line in
+// one request; one channel or every channel of the line (uniform controls: one);
+// the control's own item count. Devices are named by index (MIXER_OBJECTF_MIXER)
+// or by an open handle (MIXER_OBJECTF_HMIXER). Values out of bounds are clamped,
+// booleans stored as 0 or 1; meters refuse writes; a multiplexer write that
+// selects several items keeps the first, one that selects none is refused.
 #include <windows.h>
 #include <mmsystem.h>
 
