@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/SimMixer.h"
+#include "sim/TestTopologies.h"
 #include "tests/sim/MixerProbe.h"
 
 namespace {
@@ -346,6 +347,38 @@ TEST(EditionSwitch, EnvironmentNamesTheEdition) {
         EXPECT_EQ(sim::EditionDevices(c.edition).size(), c.edition == Edition::None ? 0u : 1u);
     }
     SetEnvironmentVariableA("BRAVA_SIMULATED_CARD", nullptr);
+}
+
+// The test devices offer what their header promises to the mixer model's tests.
+TEST(TestTopology, OffersHiddenLinesTwinsAndALetterCaseVariant) {
+    sim::InstallDevices(sim::TestDevices());
+    IMixerApi& api = sim::SimulatedMixerApi();
+    const char* names[] = {sim::kTestMixerName, sim::kTwinMixerName, sim::kTwinMixerName,
+                           sim::kLowerCaseTestMixerName};
+    ASSERT_EQ(api.GetNumDevs(), 4u);
+    WORD twinManufacturers[2] = {};
+    for (UINT i = 0; i < 4; ++i) {
+        MIXERCAPSA caps{};
+        ASSERT_EQ(api.GetDevCaps(i, &caps, sizeof caps), MMSYSERR_NOERROR);
+        EXPECT_STREQ(caps.szPname, names[i]);
+        if (i == 1 || i == 2) twinManufacturers[i - 1] = caps.wMid;
+    }
+    EXPECT_NE(twinManufacturers[0], twinManufacturers[1]) << "the twins can be told apart";
+
+    MixerProbe probe(0u);
+    MIXERLINEA hiddenSource = probe.Line(0, 1);
+    MIXERLINEA hiddenDestination = probe.Line(1, -1);
+    EXPECT_STREQ(hiddenSource.szShortName, "NA");
+    EXPECT_STREQ(hiddenDestination.szShortName, "NA");
+    EXPECT_EQ(hiddenDestination.cConnections, 2u);
+    EXPECT_GT(probe.Controls(hiddenSource).size(), 0u);
+    MIXERLINEA mic = probe.Line(0, 2);
+    EXPECT_EQ(mic.cChannels, 1u) << "a mono line for the pair forms";
+    std::vector<MIXERCONTROLA> odd = probe.Controls(probe.Line(0, 3));
+    ASSERT_EQ(odd.size(), 2u);
+    EXPECT_EQ(odd[0].Bounds.lMinimum, odd[0].Bounds.lMaximum) << "a fader with equal bounds";
+    EXPECT_EQ(odd[1].dwControlType, static_cast<DWORD>(MIXERCONTROL_CONTROLTYPE_CUSTOM));
+    EXPECT_EQ(probe.Controls(probe.Line(2, -1)).at(0).cMultipleItems, 5u);
 }
 
 }  // namespace
