@@ -62,14 +62,14 @@ const SimulatedCard::OpenHandle* SimulatedCard::FindHandle(UINT_PTR handle) cons
 
 MMRESULT SimulatedCard::Resolve(UINT_PTR object, DWORD flags, UINT& deviceIndex) const {
     DWORD type = flags & kObjectTypeMask;
-    if (type == MIXER_OBJECTF_MIXER) {
-        if (object >= devices_.size()) return MMSYSERR_BADDEVICEID;
+    if (type == MIXER_OBJECTF_MIXER && object < devices_.size()) {
         deviceIndex = static_cast<UINT>(object);
         return MMSYSERR_NOERROR;
     }
-    if (type == MIXER_OBJECTF_HMIXER) {
+    // The system takes an open handle where a device index is expected, too.
+    if (type == MIXER_OBJECTF_MIXER || type == MIXER_OBJECTF_HMIXER) {
         const OpenHandle* handle = FindHandle(object);
-        if (handle == nullptr) return MMSYSERR_INVALHANDLE;
+        if (handle == nullptr) return type == MIXER_OBJECTF_MIXER ? MMSYSERR_BADDEVICEID : MMSYSERR_INVALHANDLE;
         deviceIndex = handle->device;
         return MMSYSERR_NOERROR;
     }

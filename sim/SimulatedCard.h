@@ -8,7 +8,8 @@
 // with 4-byte values or 72-byte list-text elements); all controls of a line in
 // one request; one channel or every channel of the line (uniform controls: one);
 // the control's own item count. Devices are named by index (MIXER_OBJECTF_MIXER)
-// or by an open handle (MIXER_OBJECTF_HMIXER). Values out of bounds are clamped,
+// or by an open handle (MIXER_OBJECTF_HMIXER; like the system, an open handle
+// is also taken where an index is expected). Values out of bounds are clamped,
 // booleans stored as 0 or 1; meters refuse writes; a multiplexer write that
 // selects several items keeps the first, one that selects none is refused.
 #include <windows.h>

@@ -133,6 +133,11 @@ TEST_F(Card, LookupsByIdTypeAndListTextNameTheirLines) {
     EXPECT_EQ(line.dwDestination, 2u);
     EXPECT_EQ(line.dwSource, 3u);
     EXPECT_TRUE(line.fdwLine & MIXERLINE_LINEF_SOURCE);
+    MIXERLINEA twin{};
+    twin.cbStruct = sizeof twin;
+    ASSERT_EQ(api().GetLineInfo(reinterpret_cast<HMIXEROBJ>(twin_), &twin, MIXER_OBJECTF_MIXER), MMSYSERR_NOERROR)
+        << "a handle where a device index is expected names its device, as in the system";
+    EXPECT_STREQ(twin.szName, "First Twin");
 
     std::vector<MIXERCONTROLDETAILS_LISTTEXTA> items(5);
     MIXERCONTROLDETAILS details = MixerProbe::Details(mux_, 1);
