@@ -20,6 +20,13 @@ LONG Clamp(const ControlSpec& spec, LONG value) {
     return static_cast<LONG>(std::clamp(static_cast<DWORD>(value), low, high));
 }
 
+// Numbers outside the bounds are refused, as the system's own mixer refuses a
+// volume above its maximum; any boolean is taken as 0 or 1.
+bool InBounds(const ControlSpec& spec, LONG value) {
+    if (Units(spec.type) == MIXERCONTROL_CT_UNITS_BOOLEAN) return true;
+    return Clamp(spec, value) == value;
+}
+
 // The line id scheme of the system's mixer: destinations 0xFFFF0000 | d,
 // sources (s << 16) | d, so source 0 of destination 0 has the id 0.
 DWORD LineId(DWORD destination, DWORD source, bool isSource) {
@@ -174,7 +181,10 @@ MMRESULT SimDevice::Write(Control& control, std::vector<LONG> values, bool& chan
     const ControlSpec& spec = *control.spec;
     if (IsMeterControl(spec.type)) return MMSYSERR_NOTSUPPORTED;
     if (values.size() != control.values.size()) return MMSYSERR_INVALPARAM;
-    for (LONG& value : values) value = Clamp(spec, value);
+    for (LONG& value : values) {
+        if (!InBounds(spec, value)) return MMSYSERR_INVALPARAM;
+        value = Clamp(spec, value);
+    }
     if (IsSingleSelectControl(spec.type) && control.items > 0 &&
         !SelectOnePerChannel(values, control.channels, control.items)) {
         return MMSYSERR_INVALPARAM;

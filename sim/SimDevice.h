@@ -48,9 +48,10 @@ public:
 
     // The values a read returns; a meter's level moves with every read.
     const std::vector<LONG>& Read(Control& control);
-    // Stores values laid out like Control::values. Out-of-range numbers are
-    // clamped; a multiplexer keeps exactly one item per channel. Meters are
-    // read-only. Sets `changed` when a stored value differs afterwards.
+    // Stores values laid out like Control::values. Numbers outside the bounds
+    // are refused, booleans stored as 0 or 1; a multiplexer keeps exactly one
+    // item per channel. Meters are read-only. Nothing is stored when refused.
+    // Sets `changed` when a stored value differs afterwards.
     MMRESULT Write(Control& control, std::vector<LONG> values, bool& changed);
 
 private:

@@ -65,9 +65,9 @@ void InstallDevices(std::vector<DeviceSpec> devices);
 // callback window gets MM_MIXM_CONTROL_CHANGE), read a control's raw values,
 // and make the next requests fail. Raw values are laid out per channel (1 for
 // uniform controls, else the line's), items within a channel: [channel * items +
-// item]. Writes are clamped to the bounds like any write; SetControlFromOutside
-// is false for an unknown device or control, a wrong value count or a refused
-// value (a meter, a multiplexer selecting nothing). A change that leaves the
+// item]. SetControlFromOutside is checked like any write: false for an unknown
+// device or control, a wrong value count or a refused value (out of bounds, a
+// meter, a multiplexer selecting nothing). A change that leaves the
 // values as they were posts nothing.
 bool SetControlFromOutside(UINT deviceIndex, DWORD controlId, const std::vector<LONG>& values);
 std::vector<LONG> ControlValues(UINT deviceIndex, DWORD controlId);

@@ -60,16 +60,17 @@ const SimulatedCard::OpenHandle* SimulatedCard::FindHandle(UINT_PTR handle) cons
     return found == handles_.end() ? nullptr : &*found;
 }
 
-MMRESULT SimulatedCard::Resolve(UINT_PTR object, DWORD flags, UINT& deviceIndex) const {
+MMRESULT SimulatedCard::Resolve(UINT_PTR object, DWORD flags, UINT& deviceIndex, MMRESULT unknownIndex) const {
     DWORD type = flags & kObjectTypeMask;
     if (type == MIXER_OBJECTF_MIXER && object < devices_.size()) {
         deviceIndex = static_cast<UINT>(object);
         return MMSYSERR_NOERROR;
     }
-    // The system takes an open handle where a device index is expected, too.
+    // The system takes an open handle where a device index is expected, too,
+    // so a bad index ends up as a bad handle, except when opening.
     if (type == MIXER_OBJECTF_MIXER || type == MIXER_OBJECTF_HMIXER) {
         const OpenHandle* handle = FindHandle(object);
-        if (handle == nullptr) return type == MIXER_OBJECTF_MIXER ? MMSYSERR_BADDEVICEID : MMSYSERR_INVALHANDLE;
+        if (handle == nullptr) return type == MIXER_OBJECTF_MIXER ? unknownIndex : MMSYSERR_INVALHANDLE;
         deviceIndex = handle->device;
         return MMSYSERR_NOERROR;
     }
@@ -109,7 +110,7 @@ MMRESULT SimulatedCard::Open(HMIXER* mixer, UINT deviceId, DWORD_PTR callback, D
     if (mixer == nullptr) return MMSYSERR_INVALPARAM;
     if ((flags & ~(kObjectTypeMask | CALLBACK_TYPEMASK)) != 0) return MMSYSERR_INVALFLAG;
     UINT index = 0;
-    MMRESULT result = Resolve(deviceId, flags, index);
+    MMRESULT result = Resolve(deviceId, flags, index, MMSYSERR_BADDEVICEID);
     if (result != MMSYSERR_NOERROR) return result;
     HWND window = nullptr;
     switch (flags & CALLBACK_TYPEMASK) {

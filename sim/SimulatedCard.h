@@ -9,7 +9,7 @@
 // one request; one channel or every channel of the line (uniform controls: one);
 // the control's own item count. Devices are named by index (MIXER_OBJECTF_MIXER)
 // or by an open handle (MIXER_OBJECTF_HMIXER; like the system, an open handle
-// is also taken where an index is expected). Values out of bounds are clamped,
+// is also taken where an index is expected). Values out of bounds are refused,
 // booleans stored as 0 or 1; meters refuse writes; a multiplexer write that
 // selects several items keeps the first, one that selects none is refused.
 #include <windows.h>
@@ -57,7 +57,9 @@ private:
     const OpenHandle* FindHandle(UINT_PTR handle) const;
     // The device an object names: a device index or an open handle, by the
     // object-type bits of the flags.
-    MMRESULT Resolve(UINT_PTR object, DWORD flags, UINT& deviceIndex) const;
+    // `unknownIndex` is the answer for an index that names no device and no handle.
+    MMRESULT Resolve(UINT_PTR object, DWORD flags, UINT& deviceIndex,
+                     MMRESULT unknownIndex = MMSYSERR_INVALHANDLE) const;
     // The control a details request names, with its shape checked.
     MMRESULT CheckDetails(UINT deviceIndex, const MIXERCONTROLDETAILS* details, SimDevice::Control*& control);
     void FillLine(const SimDevice& device, const SimDevice::Line& line, MIXERLINEA& out) const;

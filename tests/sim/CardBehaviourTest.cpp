@@ -75,7 +75,7 @@ protected:
     MIXERCONTROLA mux_{};
 };
 
-TEST_F(Card, ValuesAreKeptClampedAndSpreadOverChannels) {
+TEST_F(Card, ValuesAreKeptAndSpreadOverChannels) {
     MixerProbe probe(b_);
     const MIXERCONTROLA& volume = masterControls_[0];
     struct Case {
@@ -88,7 +88,7 @@ TEST_F(Card, ValuesAreKeptClampedAndSpreadOverChannels) {
     const Case cases[] = {
         {"left and right", &volume, 2, {0x1000, 0x2000}, {0x1000, 0x2000}},
         {"one channel for all", &volume, 1, {0x3000}, {0x3000, 0x3000}},
-        {"above the maximum is clamped", &volume, 2, {70000, -1}, {65535, 65535}},
+        {"the bounds themselves", &volume, 2, {0, 65535}, {0, 65535}},
         {"a boolean stores 0 or 1", &masterControls_[1], 1, {7}, {1}},
         {"a mono line has one channel", &micControls_[0], 1, {0x4444}, {0x4444}},
         {"a multiplexer keeps the first selected item", &mux_, 1, {0, 0, 1, 1, 0}, {0, 0, 1, 0, 0}},
@@ -180,11 +180,11 @@ TEST_F(Card, NothingIsPostedWithoutAChangeOrAfterClose) {
     Pump();
     ASSERT_EQ(windowA_.changes.size(), 2u);
 
-    ASSERT_EQ(probe.Write(volume, 2, {0x5000, 0x5000}), MMSYSERR_NOERROR);
-    ASSERT_EQ(probe.Write(volume, 2, {70000, 70000}), MMSYSERR_NOERROR);  // clamped to 65535: a change
-    ASSERT_EQ(probe.Write(volume, 2, {65535, 65535}), MMSYSERR_NOERROR);  // the same again: none
+    ASSERT_EQ(probe.Write(volume, 2, {0x5000, 0x5000}), MMSYSERR_NOERROR);  // the same again
+    ASSERT_EQ(probe.Write(volume, 2, {70000, 0x6000}), MMSYSERR_INVALPARAM);
     Pump();
-    EXPECT_EQ(windowA_.changes.size(), 2u) << "only the clamped write changed the value";
+    EXPECT_TRUE(windowA_.changes.empty()) << "neither an unchanged nor a refused write posts";
+    EXPECT_EQ(sim::ControlValues(0, volume.dwControlID), (std::vector<LONG>{0x5000, 0x5000}));
 
     std::vector<LONG> level;
     ASSERT_EQ(probe.Read(masterControls_[2], 2, level), MMSYSERR_NOERROR);

@@ -66,6 +66,18 @@ protected:
                    : api().GetControlDetails(object(), &details, MIXER_OBJECTF_HMIXER | query);
     }
 
+    // One value for every channel of a control.
+    MMRESULT WriteOne(DWORD controlId, LONG value) {
+        LONG values[2] = {value, value};
+        MIXERCONTROLDETAILS details{};
+        details.cbStruct = sizeof details;
+        details.dwControlID = controlId;
+        details.cChannels = 1;
+        details.cbDetails = sizeof(LONG);
+        details.paDetails = values;
+        return api().SetControlDetails(object(), &details, MIXER_OBJECTF_HMIXER | MIXER_SETCONTROLDETAILSF_VALUE);
+    }
+
     HMIXER mixer_ = nullptr;
     MIXERLINEA master_{}, mic_{};
     std::vector<MIXERCONTROLA> masterControls_, micControls_, odd_;
@@ -99,7 +111,7 @@ TEST_F(Refusals, BadRequestsGetTheSystemsErrorCodes) {
         {"source of a destination past the last", [&] { return LineInfo(MIXER_GETLINEINFOF_SOURCE, 3, 0, 0); }, MIXERR_INVALLINE},
         {"unknown line id", [&] { return LineInfo(MIXER_GETLINEINFOF_LINEID, 0, 0, 0x00070000); }, MIXERR_INVALLINE},
         {"unknown query", [&] { return LineInfo(7, 0, 0, 0); }, MMSYSERR_INVALFLAG},
-        {"line of a device index past the last", [&] { return LineInfo(MIXER_GETLINEINFOF_DESTINATION, 0, 0, 0, sizeof(MIXERLINEA), reinterpret_cast<HMIXEROBJ>(static_cast<UINT_PTR>(9)), MIXER_OBJECTF_MIXER); }, MMSYSERR_BADDEVICEID},
+        {"line of a device index past the last", [&] { return LineInfo(MIXER_GETLINEINFOF_DESTINATION, 0, 0, 0, sizeof(MIXERLINEA), reinterpret_cast<HMIXEROBJ>(static_cast<UINT_PTR>(9)), MIXER_OBJECTF_MIXER); }, MMSYSERR_INVALHANDLE},
         {"line of a wave device the card does not have", [&] { return LineInfo(MIXER_GETLINEINFOF_DESTINATION, 0, 0, 0, sizeof(MIXERLINEA), reinterpret_cast<HMIXEROBJ>(static_cast<UINT_PTR>(0)), MIXER_OBJECTF_WAVEOUT); }, MMSYSERR_BADDEVICEID},
         {"controls: element size not 148", [&] { return LineControls(MIXER_GETLINECONTROLSF_ALL, master_.dwLineID, 3, 0, 0, 144); }, MMSYSERR_INVALPARAM},
         {"controls: fewer than the line has", [&] { return LineControls(MIXER_GETLINECONTROLSF_ALL, master_.dwLineID, 2); }, MMSYSERR_INVALPARAM},
@@ -120,10 +132,15 @@ TEST_F(Refusals, BadRequestsGetTheSystemsErrorCodes) {
         {"write in list-text form", [&] { return Details(true, 1, volume, 2, 0, value); }, MMSYSERR_INVALFLAG},
         {"write 3 channels of a mono line", [&] { return Details(true, 0, micControls_[0].dwControlID, 3, 0, value); }, MMSYSERR_INVALPARAM},
         {"write a multiplexer selecting nothing", [&] { return Details(true, 0, mux_.dwControlID, 1, 5, value); }, MMSYSERR_INVALPARAM},
+        {"write a volume above its maximum", [&] { return WriteOne(volume, 65536); }, MMSYSERR_INVALPARAM},
+        {"write a volume below its minimum", [&] { return WriteOne(volume, -1); }, MMSYSERR_INVALPARAM},
+        {"write the fixed fader off its one value", [&] { return WriteOne(odd_[0].dwControlID, 99); }, MMSYSERR_INVALPARAM},
     };
     for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
     EXPECT_EQ(sim::ControlValues(0, mux_.dwControlID), (std::vector<LONG>{1, 0, 0, 0, 0}))
         << "a refused multiplexer write changes nothing";
+    EXPECT_EQ(sim::ControlValues(0, volume), (std::vector<LONG>{0xC000, 0xC000})) << "nor does a refused volume";
+    EXPECT_FALSE(sim::SetControlFromOutside(0, volume, {0, 70000})) << "another program is held to the bounds too";
 }
 
 TEST_F(Refusals, StaleHandlesStopWorking) {
