@@ -25,6 +25,10 @@ struct ControlSpec {
     DWORD steps = 0;
     std::vector<LONG> values;   // initial values
     DWORD controlId = 0;        // 0: numbered by the card
+    // Names of the items of a multiple-item control (list text). An item named
+    // like a source of the same destination carries that line's id and
+    // component type in its list-text parameters, as a driver's multiplexer does.
+    std::vector<std::string> itemNames;
 };
 
 struct LineSpec {
@@ -41,6 +45,7 @@ struct DeviceSpec {
     WORD manufacturerId = 1;
     WORD productId = 104;
     std::vector<LineSpec> destinations;
+    MMVERSION driverVersion = 0x0500;
 };
 
 enum class Edition { None, Quintor, Brava, Legacy };
@@ -58,7 +63,12 @@ void InstallDevices(std::vector<DeviceSpec> devices);
 
 // Test hooks: change a control as another program would (every open handle's
 // callback window gets MM_MIXM_CONTROL_CHANGE), read a control's raw values,
-// and make the next requests fail.
+// and make the next requests fail. Raw values are laid out per channel (1 for
+// uniform controls, else the line's), items within a channel: [channel * items +
+// item]. SetControlFromOutside is checked like any write: false for an unknown
+// device or control, a wrong value count or a refused value (out of bounds, a
+// meter, a multiplexer selecting nothing). A change that leaves the
+// values as they were posts nothing.
 bool SetControlFromOutside(UINT deviceIndex, DWORD controlId, const std::vector<LONG>& values);
 std::vector<LONG> ControlValues(UINT deviceIndex, DWORD controlId);
 // While set, every request of this kind is refused with MMSYSERR_ERROR.

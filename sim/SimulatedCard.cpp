@@ -1,0 +1,379 @@
+#include "sim/SimulatedCard.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sim {
+
+namespace {
+
+constexpr DWORD kObjectTypeMask = 0xF0000000;  // MIXER_OBJECTF_* bits of the flags
+
+void CopyName(char* target, size_t size, const std::string& name) {
+    lstrcpynA(target, name.c_str(), static_cast<int>(size));
+}
+
+bool IsCustomControl(DWORD type) {
+    return (type & MIXERCONTROL_CT_CLASS_MASK) == MIXERCONTROL_CT_CLASS_CUSTOM;
+}
+
+// The media device a line belongs to, as the system reports it in the line's target.
+DWORD TargetType(DWORD componentType) {
+    switch (componentType) {
+    case MIXERLINE_COMPONENTTYPE_DST_SPEAKERS:
+    case MIXERLINE_COMPONENTTYPE_DST_HEADPHONES:
+    case MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT:
+        return MIXERLINE_TARGETTYPE_WAVEOUT;
+    case MIXERLINE_COMPONENTTYPE_DST_WAVEIN:
+    case MIXERLINE_COMPONENTTYPE_DST_VOICEIN:
+        return MIXERLINE_TARGETTYPE_WAVEIN;
+    case MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER:
+        return MIXERLINE_TARGETTYPE_MIDIOUT;
+    default:
+        return MIXERLINE_TARGETTYPE_UNDEFINED;
+    }
+}
+
+}  // namespace
+
+SimulatedCard& SimulatedCard::Instance() {
+    static SimulatedCard card;
+    return card;
+}
+
+void SimulatedCard::Install(std::vector<DeviceSpec> devices) {
+    devices_.clear();
+    handles_.clear();
+    for (DeviceSpec& spec : devices) devices_.push_back(std::make_unique<SimDevice>(std::move(spec)));
+    installed_ = true;
+}
+
+void SimulatedCard::Refuse(Request request, bool refuse) {
+    unsigned bit = 1u << static_cast<unsigned>(request);
+    refused_ = refuse ? (refused_ | bit) : (refused_ & ~bit);
+}
+
+const SimulatedCard::OpenHandle* SimulatedCard::FindHandle(UINT_PTR handle) const {
+    auto found = std::find_if(handles_.begin(), handles_.end(), [&](const OpenHandle& h) {
+        return reinterpret_cast<UINT_PTR>(h.handle) == handle;
+    });
+    return found == handles_.end() ? nullptr : &*found;
+}
+
+MMRESULT SimulatedCard::Resolve(UINT_PTR object, DWORD flags, UINT& deviceIndex, MMRESULT unknownIndex) const {
+    DWORD type = flags & kObjectTypeMask;
+    if (type == MIXER_OBJECTF_MIXER && object < devices_.size()) {
+        deviceIndex = static_cast<UINT>(object);
+        return MMSYSERR_NOERROR;
+    }
+    // The system takes an open handle where a device index is expected, too,
+    // so a bad index ends up as a bad handle, except when opening.
+    if (type == MIXER_OBJECTF_MIXER || type == MIXER_OBJECTF_HMIXER) {
+        const OpenHandle* handle = FindHandle(object);
+        if (handle == nullptr) return type == MIXER_OBJECTF_MIXER ? unknownIndex : MMSYSERR_INVALHANDLE;
+        deviceIndex = handle->device;
+        return MMSYSERR_NOERROR;
+    }
+    // The card has no wave, MIDI or auxiliary devices of its own to name a mixer by.
+    return (type & MIXER_OBJECTF_HANDLE) ? MMSYSERR_INVALHANDLE : MMSYSERR_BADDEVICEID;
+}
+
+UINT SimulatedCard::GetNumDevs() { return static_cast<UINT>(devices_.size()); }
+
+MMRESULT SimulatedCard::GetDevCaps(UINT_PTR deviceId, MIXERCAPSA* caps, UINT size) {
+    if (caps == nullptr) return MMSYSERR_INVALPARAM;
+    UINT index = 0;
+    // Like the system, a device index or an open handle.
+    if (deviceId < devices_.size()) {
+        index = static_cast<UINT>(deviceId);
+    } else if (const OpenHandle* handle = FindHandle(deviceId)) {
+        index = handle->device;
+    } else {
+        return MMSYSERR_BADDEVICEID;
+    }
+    const DeviceSpec& spec = devices_[index]->Spec();
+    MIXERCAPSA full{};
+    full.wMid = spec.manufacturerId;
+    full.wPid = spec.productId;
+    full.vDriverVersion = spec.driverVersion;
+    CopyName(full.szPname, sizeof full.szPname, spec.name);
+    full.fdwSupport = 0;
+    full.cDestinations = devices_[index]->DestinationCount();
+    // The system copies as much of the record as the caller's size allows.
+    std::memcpy(caps, &full, std::min<size_t>(size, sizeof full));
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT SimulatedCard::Open(HMIXER* mixer, UINT deviceId, DWORD_PTR callback, DWORD_PTR /*instance*/,
+                             DWORD flags) {
+    if (Refused(Request::Open)) return MMSYSERR_ERROR;
+    if (mixer == nullptr) return MMSYSERR_INVALPARAM;
+    if ((flags & ~(kObjectTypeMask | CALLBACK_TYPEMASK)) != 0) return MMSYSERR_INVALFLAG;
+    UINT index = 0;
+    MMRESULT result = Resolve(deviceId, flags, index, MMSYSERR_BADDEVICEID);
+    if (result != MMSYSERR_NOERROR) return result;
+    HWND window = nullptr;
+    switch (flags & CALLBACK_TYPEMASK) {
+    case CALLBACK_NULL:
+        break;
+    case CALLBACK_WINDOW:
+        window = reinterpret_cast<HWND>(callback);
+        if (window != nullptr && !IsWindow(window)) return MMSYSERR_INVALPARAM;
+        break;
+    default:  // mixers notify windows only
+        return MMSYSERR_INVALFLAG;
+    }
+    OpenHandle handle;
+    handle.handle = reinterpret_cast<HMIXER>(nextHandle_);
+    nextHandle_ += 4;
+    handle.device = index;
+    handle.window = window;
+    handles_.push_back(handle);
+    *mixer = handle.handle;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT SimulatedCard::Close(HMIXER mixer) {
+    auto found = std::find_if(handles_.begin(), handles_.end(), [&](const OpenHandle& h) { return h.handle == mixer; });
+    if (found == handles_.end()) return MMSYSERR_INVALHANDLE;
+    handles_.erase(found);
+    return MMSYSERR_NOERROR;
+}
+
+void SimulatedCard::FillLine(const SimDevice& device, const SimDevice::Line& line, MIXERLINEA& out) const {
+    const LineSpec& spec = *line.spec;
+    DWORD size = out.cbStruct;
+    out = MIXERLINEA{};
+    out.cbStruct = size;
+    out.dwDestination = line.destination;
+    out.dwSource = line.source;
+    out.dwLineID = line.id;
+    out.fdwLine = MIXERLINE_LINEF_ACTIVE | (line.isSource ? MIXERLINE_LINEF_SOURCE : 0);
+    out.dwUser = 0;
+    out.dwComponentType = spec.componentType;
+    out.cChannels = spec.channels;
+    out.cConnections = line.isSource ? 0 : static_cast<DWORD>(spec.sources.size());
+    out.cControls = static_cast<DWORD>(spec.controls.size());
+    CopyName(out.szShortName, sizeof out.szShortName, spec.shortName);
+    CopyName(out.szName, sizeof out.szName, spec.name);
+    out.Target.dwType = TargetType(spec.componentType);
+    out.Target.dwDeviceID = 0;
+    out.Target.wMid = device.Spec().manufacturerId;
+    out.Target.wPid = device.Spec().productId;
+    out.Target.vDriverVersion = device.Spec().driverVersion;
+    CopyName(out.Target.szPname, sizeof out.Target.szPname, device.Spec().name);
+}
+
+MMRESULT SimulatedCard::GetLineInfo(HMIXEROBJ mixer, MIXERLINEA* line, DWORD flags) {
+    if (Refused(Request::GetLineInfo)) return MMSYSERR_ERROR;
+    if (line == nullptr || line->cbStruct != sizeof(MIXERLINEA)) return MMSYSERR_INVALPARAM;
+    if ((flags & ~(kObjectTypeMask | MIXER_GETLINEINFOF_QUERYMASK)) != 0) return MMSYSERR_INVALFLAG;
+    UINT index = 0;
+    MMRESULT result = Resolve(reinterpret_cast<UINT_PTR>(mixer), flags, index);
+    if (result != MMSYSERR_NOERROR) return result;
+    const SimDevice& device = *devices_[index];
+    const SimDevice::Line* found = nullptr;
+    switch (flags & MIXER_GETLINEINFOF_QUERYMASK) {
+    case MIXER_GETLINEINFOF_DESTINATION:
+        found = device.FindDestination(line->dwDestination);
+        break;
+    case MIXER_GETLINEINFOF_SOURCE:
+        found = device.FindSource(line->dwDestination, line->dwSource);
+        break;
+    case MIXER_GETLINEINFOF_LINEID:
+        found = device.FindLineById(line->dwLineID);
+        break;
+    case MIXER_GETLINEINFOF_COMPONENTTYPE:
+        found = device.FindLineByComponent(line->dwComponentType);
+        break;
+    case MIXER_GETLINEINFOF_TARGETTYPE:
+        // The card's lines are not tied to wave or MIDI devices of their own.
+        return MIXERR_INVALLINE;
+    default:
+        return MMSYSERR_INVALFLAG;
+    }
+    if (found == nullptr) return MIXERR_INVALLINE;
+    FillLine(device, *found, *line);
+    return MMSYSERR_NOERROR;
+}
+
+namespace {
+
+void FillControl(const SimDevice::Control& control, MIXERCONTROLA& out) {
+    const ControlSpec& spec = *control.spec;
+    out = MIXERCONTROLA{};
+    out.cbStruct = sizeof(MIXERCONTROLA);
+    out.dwControlID = control.id;
+    out.dwControlType = spec.type;
+    out.fdwControl = spec.flags;
+    out.cMultipleItems = control.items;
+    CopyName(out.szShortName, sizeof out.szShortName, spec.shortName);
+    CopyName(out.szName, sizeof out.szName, spec.name);
+    out.Bounds.lMinimum = spec.minimum;  // the unsigned bounds share these bits
+    out.Bounds.lMaximum = spec.maximum;
+    out.Metrics.cSteps = spec.steps;
+}
+
+}  // namespace
+
+MMRESULT SimulatedCard::GetLineControls(HMIXEROBJ mixer, MIXERLINECONTROLSA* controls, DWORD flags) {
+    if (Refused(Request::GetLineControls)) return MMSYSERR_ERROR;
+    if (controls == nullptr || controls->cbStruct != sizeof(MIXERLINECONTROLSA) ||
+        controls->cbmxctrl != sizeof(MIXERCONTROLA) || controls->pamxctrl == nullptr) {
+        return MMSYSERR_INVALPARAM;
+    }
+    if ((flags & ~(kObjectTypeMask | MIXER_GETLINECONTROLSF_QUERYMASK)) != 0) return MMSYSERR_INVALFLAG;
+    UINT index = 0;
+    MMRESULT result = Resolve(reinterpret_cast<UINT_PTR>(mixer), flags, index);
+    if (result != MMSYSERR_NOERROR) return result;
+    SimDevice& device = *devices_[index];
+    switch (flags & MIXER_GETLINECONTROLSF_QUERYMASK) {
+    case MIXER_GETLINECONTROLSF_ALL: {
+        const SimDevice::Line* line = device.FindLineById(controls->dwLineID);
+        if (line == nullptr) return MIXERR_INVALLINE;
+        // All of them or nothing: the count must be the line's control count.
+        if (controls->cControls == 0 || controls->cControls != line->controls.size()) return MMSYSERR_INVALPARAM;
+        for (size_t i = 0; i < line->controls.size(); ++i)
+            FillControl(device.ControlAt(line->controls[i]), controls->pamxctrl[i]);
+        return MMSYSERR_NOERROR;
+    }
+    case MIXER_GETLINECONTROLSF_ONEBYID: {
+        SimDevice::Control* control = device.FindControl(controls->dwControlID);
+        if (control == nullptr) return MIXERR_INVALCONTROL;
+        FillControl(*control, controls->pamxctrl[0]);
+        controls->dwLineID = device.LineOf(*control).id;
+        return MMSYSERR_NOERROR;
+    }
+    case MIXER_GETLINECONTROLSF_ONEBYTYPE: {
+        const SimDevice::Line* line = device.FindLineById(controls->dwLineID);
+        if (line == nullptr) return MIXERR_INVALLINE;
+        for (size_t at : line->controls) {
+            const SimDevice::Control& control = device.ControlAt(at);
+            if (control.spec->type == controls->dwControlType) {
+                FillControl(control, controls->pamxctrl[0]);
+                controls->dwControlID = control.id;
+                return MMSYSERR_NOERROR;
+            }
+        }
+        return MIXERR_INVALCONTROL;
+    }
+    default:
+        return MMSYSERR_INVALFLAG;
+    }
+}
+
+MMRESULT SimulatedCard::CheckDetails(UINT deviceIndex, const MIXERCONTROLDETAILS* details,
+                                     SimDevice::Control*& control) {
+    control = devices_[deviceIndex]->FindControl(details->dwControlID);
+    if (control == nullptr) return MIXERR_INVALCONTROL;
+    // The card has no custom data to hand out.
+    if (IsCustomControl(control->spec->type)) return MMSYSERR_NOTSUPPORTED;
+    bool uniform = (control->spec->flags & MIXERCONTROL_CONTROLF_UNIFORM) != 0;
+    // One channel for all, or every channel of the line; nothing in between.
+    if (details->cChannels != 1 && (uniform || details->cChannels != control->channels)) return MMSYSERR_INVALPARAM;
+    if (details->cMultipleItems != control->items) return MMSYSERR_INVALPARAM;
+    if (details->paDetails == nullptr) return MMSYSERR_INVALPARAM;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT SimulatedCard::GetControlDetails(HMIXEROBJ mixer, MIXERCONTROLDETAILS* details, DWORD flags) {
+    if (Refused(Request::GetControlDetails)) return MMSYSERR_ERROR;
+    if (details == nullptr || details->cbStruct != sizeof(MIXERCONTROLDETAILS)) return MMSYSERR_INVALPARAM;
+    if ((flags & ~(kObjectTypeMask | MIXER_GETCONTROLDETAILSF_QUERYMASK)) != 0) return MMSYSERR_INVALFLAG;
+    UINT index = 0;
+    MMRESULT result = Resolve(reinterpret_cast<UINT_PTR>(mixer), flags, index);
+    if (result != MMSYSERR_NOERROR) return result;
+    DWORD query = flags & MIXER_GETCONTROLDETAILSF_QUERYMASK;
+    if (query != MIXER_GETCONTROLDETAILSF_VALUE && query != MIXER_GETCONTROLDETAILSF_LISTTEXT) return MMSYSERR_INVALFLAG;
+    SimDevice::Control* control = nullptr;
+    result = CheckDetails(index, details, control);
+    if (result != MMSYSERR_NOERROR) return result;
+    DWORD perChannel = std::max<DWORD>(control->items, 1);
+    if (query == MIXER_GETCONTROLDETAILSF_VALUE) {
+        if (details->cbDetails != sizeof(MIXERCONTROLDETAILS_UNSIGNED)) return MMSYSERR_INVALPARAM;
+        const std::vector<LONG>& values = devices_[index]->Read(*control);
+        // With one channel asked for, a multichannel control answers with its first channel.
+        auto* out = static_cast<LONG*>(details->paDetails);
+        std::copy_n(values.begin(), details->cChannels * perChannel, out);
+        return MMSYSERR_NOERROR;
+    }
+    if (control->items == 0) return MMSYSERR_INVALPARAM;  // only multiple-item controls have item names
+    if (details->cbDetails != sizeof(MIXERCONTROLDETAILS_LISTTEXTA)) return MMSYSERR_INVALPARAM;
+    SimDevice& device = *devices_[index];
+    const SimDevice::Line& line = device.LineOf(*control);
+    const std::vector<std::string>& names = control->spec->itemNames;
+    auto* out = static_cast<MIXERCONTROLDETAILS_LISTTEXTA*>(details->paDetails);
+    for (DWORD c = 0; c < details->cChannels; ++c) {
+        for (DWORD i = 0; i < control->items; ++i) {
+            MIXERCONTROLDETAILS_LISTTEXTA& item = out[c * control->items + i];
+            item = MIXERCONTROLDETAILS_LISTTEXTA{};
+            CopyName(item.szName, sizeof item.szName, i < names.size() ? names[i] : std::string());
+            // A multiplexer's item names one of its destination's sources.
+            for (DWORD s = 0; s < line.spec->sources.size() && !line.isSource; ++s) {
+                if (line.spec->sources[s].name == item.szName) {
+                    item.dwParam1 = device.FindSource(line.destination, s)->id;
+                    item.dwParam2 = line.spec->sources[s].componentType;
+                    break;
+                }
+            }
+        }
+    }
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT SimulatedCard::SetControlDetails(HMIXEROBJ mixer, MIXERCONTROLDETAILS* details, DWORD flags) {
+    if (Refused(Request::SetControlDetails)) return MMSYSERR_ERROR;
+    if (details == nullptr || details->cbStruct != sizeof(MIXERCONTROLDETAILS)) return MMSYSERR_INVALPARAM;
+    if ((flags & ~(kObjectTypeMask | MIXER_SETCONTROLDETAILSF_QUERYMASK)) != 0) return MMSYSERR_INVALFLAG;
+    UINT index = 0;
+    MMRESULT result = Resolve(reinterpret_cast<UINT_PTR>(mixer), flags, index);
+    if (result != MMSYSERR_NOERROR) return result;
+    if ((flags & MIXER_SETCONTROLDETAILSF_QUERYMASK) != MIXER_SETCONTROLDETAILSF_VALUE) return MMSYSERR_INVALFLAG;
+    SimDevice::Control* control = nullptr;
+    result = CheckDetails(index, details, control);
+    if (result != MMSYSERR_NOERROR) return result;
+    if (details->cbDetails != sizeof(MIXERCONTROLDETAILS_UNSIGNED)) return MMSYSERR_INVALPARAM;
+    // One channel given for a multichannel control sets every channel alike.
+    DWORD perChannel = std::max<DWORD>(control->items, 1);
+    const auto* in = static_cast<const LONG*>(details->paDetails);
+    std::vector<LONG> values(control->values.size());
+    for (DWORD c = 0; c < control->channels; ++c) {
+        const LONG* row = in + (details->cChannels == 1 ? 0 : c) * perChannel;
+        std::copy_n(row, perChannel, values.begin() + c * perChannel);
+    }
+    bool changed = false;
+    result = devices_[index]->Write(*control, std::move(values), changed);
+    if (result == MMSYSERR_NOERROR && changed) PostControlChange(index, control->id);
+    return result;
+}
+
+// Every open handle of the device hears of the change, the writer's own too,
+// each with its own handle in the message. A write that leaves the values as
+// they were posts nothing: the system's WDM mixer passes on the driver's change
+// events, and drivers differ in whether they raise one for an unchanged value;
+// the card does not, so a listener never re-reads for nothing.
+void SimulatedCard::PostControlChange(UINT deviceIndex, DWORD controlId) const {
+    for (const OpenHandle& handle : handles_) {
+        if (handle.device != deviceIndex || handle.window == nullptr) continue;
+        PostMessageA(handle.window, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(handle.handle),
+                     static_cast<LPARAM>(controlId));
+    }
+}
+
+bool SimulatedCard::SetFromOutside(UINT deviceIndex, DWORD controlId, const std::vector<LONG>& values) {
+    if (deviceIndex >= devices_.size()) return false;
+    SimDevice::Control* control = devices_[deviceIndex]->FindControl(controlId);
+    if (control == nullptr) return false;
+    bool changed = false;
+    if (devices_[deviceIndex]->Write(*control, values, changed) != MMSYSERR_NOERROR) return false;
+    if (changed) PostControlChange(deviceIndex, controlId);
+    return true;
+}
+
+std::vector<LONG> SimulatedCard::Values(UINT deviceIndex, DWORD controlId) {
+    if (deviceIndex >= devices_.size()) return {};
+    SimDevice::Control* control = devices_[deviceIndex]->FindControl(controlId);
+    return control == nullptr ? std::vector<LONG>() : control->values;
+}
+
+}  // namespace sim

@@ -1,0 +1,75 @@
+#pragma once
+// The simulated card's mixer interface: the system mixer's calls, answered from
+// the installed devices the way the system and a card's driver answer them
+// (same checks, same error codes, same change messages).
+//
+// What it holds callers to: record sizes equal to the ANSI records (MIXERLINEA,
+// MIXERLINECONTROLSA with 148-byte MIXERCONTROLA elements, MIXERCONTROLDETAILS
+// with 4-byte values or 72-byte list-text elements); all controls of a line in
+// one request; one channel or every channel of the line (uniform controls: one);
+// the control's own item count. Devices are named by index (MIXER_OBJECTF_MIXER)
+// or by an open handle (MIXER_OBJECTF_HMIXER; like the system, an open handle
+// is also taken where an index is expected). Values out of bounds are refused,
+// booleans stored as 0 or 1; meters refuse writes; a multiplexer write that
+// selects several items keeps the first, one that selects none is refused.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <memory>
+#include <vector>
+
+#include "mixer/MixerApi.h"
+#include "sim/SimDevice.h"
+#include "sim/SimMixer.h"
+
+namespace sim {
+
+class SimulatedCard final : public IMixerApi {
+public:
+    // The one card of the process.
+    static SimulatedCard& Instance();
+
+    void Install(std::vector<DeviceSpec> devices);
+    bool Installed() const { return installed_; }
+    bool SetFromOutside(UINT deviceIndex, DWORD controlId, const std::vector<LONG>& values);
+    std::vector<LONG> Values(UINT deviceIndex, DWORD controlId);
+    void Refuse(Request request, bool refuse);
+
+    UINT GetNumDevs() override;
+    MMRESULT GetDevCaps(UINT_PTR deviceId, MIXERCAPSA* caps, UINT size) override;
+    MMRESULT Open(HMIXER* mixer, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance,
+                  DWORD flags) override;
+    MMRESULT Close(HMIXER mixer) override;
+    MMRESULT GetLineInfo(HMIXEROBJ mixer, MIXERLINEA* line, DWORD flags) override;
+    MMRESULT GetLineControls(HMIXEROBJ mixer, MIXERLINECONTROLSA* controls, DWORD flags) override;
+    MMRESULT GetControlDetails(HMIXEROBJ mixer, MIXERCONTROLDETAILS* details, DWORD flags) override;
+    MMRESULT SetControlDetails(HMIXEROBJ mixer, MIXERCONTROLDETAILS* details, DWORD flags) override;
+
+private:
+    struct OpenHandle {
+        HMIXER handle = nullptr;
+        UINT device = 0;
+        HWND window = nullptr;  // null: opened without a callback window
+    };
+
+    SimulatedCard() = default;
+    bool Refused(Request request) const { return (refused_ & (1u << static_cast<unsigned>(request))) != 0; }
+    const OpenHandle* FindHandle(UINT_PTR handle) const;
+    // The device an object names: a device index or an open handle, by the
+    // object-type bits of the flags.
+    // `unknownIndex` is the answer for an index that names no device and no handle.
+    MMRESULT Resolve(UINT_PTR object, DWORD flags, UINT& deviceIndex,
+                     MMRESULT unknownIndex = MMSYSERR_INVALHANDLE) const;
+    // The control a details request names, with its shape checked.
+    MMRESULT CheckDetails(UINT deviceIndex, const MIXERCONTROLDETAILS* details, SimDevice::Control*& control);
+    void FillLine(const SimDevice& device, const SimDevice::Line& line, MIXERLINEA& out) const;
+    void PostControlChange(UINT deviceIndex, DWORD controlId) const;
+
+    std::vector<std::unique_ptr<SimDevice>> devices_;
+    std::vector<OpenHandle> handles_;
+    UINT_PTR nextHandle_ = 0x00C10000;  // never reused, so a closed handle stays invalid
+    bool installed_ = false;
+    unsigned refused_ = 0;              // one bit per Request
+};
+
+}  // namespace sim
