@@ -56,6 +56,6 @@ IDriverIo& SystemDriverIo() {
 }
 
 IDriverIo& DefaultDriverIo() {
-    if (sim::DriverEditionFromEnvironment() != sim::Edition::None) return sim::SimulatedDriverIo();
+    if (sim::EditionFromEnvironment() != sim::Edition::None) return sim::SimulatedDriverIo();
     return SystemDriverIo();
 }

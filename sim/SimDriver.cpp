@@ -23,7 +23,7 @@ struct Refusal {
 // and the refusals tests ask for.
 class SimulatedDriver : public IDriverIo {
 public:
-    SimulatedDriver() { Reset(DriverEditionFromEnvironment()); }
+    SimulatedDriver() { Reset(EditionFromEnvironment()); }
 
     void Reset(Edition edition);
 

@@ -117,9 +117,6 @@ std::vector<MediaDevice> DefaultMediaDevices();
 // The device path of the driver's interface.
 const char* DriverDevicePath();
 
-// The edition the simulated driver starts with: BRAVA_SIMULATED_CARD's.
-Edition DriverEditionFromEnvironment();
-
 // Imports sim/driver-install.reg, the values the driver's installation leaves
 // (equalizer and position presets, "MaxSoft", ...), with the system's regedit.
 // removePresetsFirst deletes the preset keys first, dropping presets that

@@ -139,7 +139,7 @@ TEST_F(DeviceLookupTest, MediaWalkFindsTheCardsDriverKey) {
 TEST_F(DeviceLookupTest, DefaultIoFollowsTheSimulatedCardSwitch) {
     _putenv_s("BRAVA_SIMULATED_CARD", "brava");
     EXPECT_EQ(&DefaultDriverIo(), &sim::SimulatedDriverIo());
-    EXPECT_EQ(sim::DriverEditionFromEnvironment(), sim::Edition::Brava);
+    EXPECT_EQ(sim::EditionFromEnvironment(), sim::Edition::Brava);
     _putenv_s("BRAVA_SIMULATED_CARD", "");
     EXPECT_EQ(&DefaultDriverIo(), &SystemDriverIo());
 }
