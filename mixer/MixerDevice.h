@@ -1,0 +1,69 @@
+#pragma once
+// The model made real: finds, opens and reads one mixer device, writes and
+// reads its values, and turns the device's change messages into Notify calls.
+// The device posts those messages to a window, so the object is also a hidden
+// window; the same window runs the meter timer while any meter is shown.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "framework/Window.h"
+#include "mixer/MixerApi.h"
+#include "mixer/MixerBase.h"
+
+// What tells the program's mixer device from the control-panel applet's.
+struct MixerDeviceOptions {
+    const char* windowCaption;
+    // The program hides lines the driver names "NA" with their subtree; the
+    // applet shows every line.
+    bool hideLinesNamedNA;
+
+    static MixerDeviceOptions Program() { return {"wss cb", true}; }
+    static MixerDeviceOptions Applet() { return {"dummy bummy", false}; }
+};
+
+class CMixerDevice : public CMixerBase, public fw::Window {
+public:
+    static constexpr UINT_PTR kMeterTimerId = 777;
+    static constexpr UINT kMeterPeriodMs = 50;
+    static constexpr DWORD kNotificationWindowStyle = 0x00CF0000;  // overlapped window
+
+    explicit CMixerDevice(IMixerApi& api = DefaultMixerApi(),
+                          MixerDeviceOptions options = MixerDeviceOptions::Program());
+    ~CMixerDevice() override;
+
+    bool Open(const char* name, WORD manufacturerId, WORD productId) override;
+    int GetDestinationCount() override;
+    const char* GetDestinationName(int destination) override;
+    int GetSourceCount(int destination) override;
+    bool GetLine(int destination, int source, MixerLineRecord*& out) override;
+    bool GetDestination(int destination, MixerLineRecord*& out) override;
+    bool GetDestinationControl(int destination, int control, MixerControlRecord*& out) override;
+    bool GetControl(int destination, int source, int control, MixerControlRecord*& out) override;
+    bool SetControlDetails(MixerControlRecord& record) override;
+    bool GetControlDetails(MixerControlRecord& record) override;
+    bool GetListText(MixerControlRecord& record) override;
+    bool AddListener(DWORD controlId, CMixerLink* link) override;
+    bool RemoveListener(DWORD controlId, CMixerLink* link) override;
+
+    HMIXER MixerHandle() const { return mixer_; }
+    // The running meter timer's id, or 0.
+    UINT_PTR MeterTimer() const { return meterTimer_; }
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
+    void OnTimer(UINT_PTR id) override;
+
+private:
+    bool FindDevice(const char* name, WORD manufacturerId, WORD productId, UINT& index);
+    void Close();
+    void EnumerateLines();
+    // Reads one line's controls in one request and prepares their buffers.
+    void EnumerateControls(MixerLineRecord& record);
+    bool HiddenByName(MixerLineRecord& record) const;
+    HMIXEROBJ Object() const { return reinterpret_cast<HMIXEROBJ>(mixer_); }
+
+    IMixerApi& api_;
+    MixerDeviceOptions options_;
+    HMIXER mixer_ = nullptr;
+    UINT_PTR meterTimer_ = 0;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The model's records of one mixer device: the system's own line and control
+// descriptions, unchanged, plus the value buffers the model reads and writes.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <vector>
+
+// How a control's 32-bit values are read. The low bits give the
+// interpretation; kValueListText marks controls whose items have names.
+enum ValueKind : DWORD {
+    kValueNone = 0,
+    kValueBoolean = 1,
+    kValueSigned = 2,
+    kValueUnsigned = 4,
+    kValueListText = 8,
+};
+
+// The kind for a control type, or kValueNone for types the model does not handle.
+ValueKind ValueKindForType(DWORD controlType);
+bool IsMeterType(DWORD controlType);
+
+// Bit 0 of a line's user word: the line is not shown (the device names it "NA",
+// or HideLine was called for it).
+constexpr DWORD LINE_HIDDEN = 0x1;
+
+struct MixerControlRecord {
+    MIXERCONTROLA control{};
+    // Value form: one 32-bit element per value, pointing into `values`.
+    MIXERCONTROLDETAILS valueDetails{};
+    // List-text form, pointing into `listText`; all zero without item names.
+    MIXERCONTROLDETAILS listDetails{};
+    ValueKind kind = kValueNone;
+    DWORD valueCount = 0;
+    std::vector<LONG> values;
+    std::vector<MIXERCONTROLDETAILS_LISTTEXTA> listText;
+
+    MixerControlRecord() = default;
+    // The details point into the record's own buffers: moving keeps them valid
+    // (the buffers move with it), copying would not.
+    MixerControlRecord(MixerControlRecord&&) = default;
+    MixerControlRecord& operator=(MixerControlRecord&&) = default;
+    MixerControlRecord(const MixerControlRecord&) = delete;
+    MixerControlRecord& operator=(const MixerControlRecord&) = delete;
+
+    // Sizes the buffers and fills both details headers for the control
+    // description already in `control`, on a line with that many channels.
+    void PrepareBuffers(DWORD lineChannels);
+    bool HasValues() const { return !values.empty(); }
+    bool HasListText() const { return !listText.empty(); }
+};
+
+struct MixerLineRecord {
+    MIXERLINEA line{};
+    std::vector<MixerControlRecord> controls;
+    std::vector<MixerLineRecord> sources;  // destinations only
+
+    bool IsHidden() const { return (line.dwUser & LINE_HIDDEN) != 0; }
+};
