@@ -1,0 +1,199 @@
+// Listener registry, notification and the meter timer of the mixer device.
+#include "MixerFixture.h"
+
+using testdev::kMasterMute;
+using testdev::kMasterPeak;
+using testdev::kMasterVolume;
+using testdev::kWavePeak;
+using testdev::kWaveVolume;
+using Call = RecordingLink::Call;
+
+namespace {
+
+class Listeners : public OpenMixer {};
+
+TEST_F(Listeners, NotifyReachesEveryLinkOfTheControlInOrder) {
+    std::vector<int> order;
+    RecordingLink a, b, c, other;
+    a.onChange = [&](RecordingLink&, DWORD) { order.push_back(1); };
+    b.onChange = [&](RecordingLink&, DWORD) { order.push_back(2); };
+    c.onChange = [&](RecordingLink&, DWORD) { order.push_back(3); };
+    for (RecordingLink* link : {&a, &b, &c}) ASSERT_TRUE(mixer.AddListener(kMasterVolume, link));
+    ASSERT_TRUE(mixer.AddListener(kMasterMute, &other));
+
+    EXPECT_TRUE(mixer.Notify(kMasterVolume, true));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(a.calls, (std::vector<Call>{{kMasterVolume, true}}));
+    EXPECT_TRUE(other.calls.empty());
+}
+
+TEST_F(Listeners, UnknownControlsAndLinksAreRefused) {
+    RecordingLink a;
+    EXPECT_FALSE(mixer.AddListener(0xDEAD, &a));
+    EXPECT_FALSE(mixer.RemoveListener(kMasterVolume, &a));  // no list for the id
+    ASSERT_TRUE(mixer.AddListener(kMasterVolume, &a));
+    RecordingLink stranger;
+    EXPECT_FALSE(mixer.RemoveListener(kMasterVolume, &stranger));
+    EXPECT_FALSE(mixer.Notify(kWaveVolume, false));  // a control without listeners
+}
+
+TEST_F(Listeners, ALinkRegisteredTwiceIsToldTwiceAndRemovedOnceAtATime) {
+    RecordingLink a;
+    ASSERT_TRUE(mixer.AddListener(kMasterVolume, &a));
+    ASSERT_TRUE(mixer.AddListener(kMasterVolume, &a));
+    mixer.Notify(kMasterVolume, false);
+    EXPECT_EQ(a.calls.size(), 2u);
+    ASSERT_TRUE(mixer.RemoveListener(kMasterVolume, &a));
+    mixer.Notify(kMasterVolume, false);
+    EXPECT_EQ(a.calls.size(), 3u);
+    ASSERT_TRUE(mixer.RemoveListener(kMasterVolume, &a));
+    EXPECT_FALSE(mixer.Notify(kMasterVolume, false));
+    EXPECT_EQ(mixer.ChangeListeners().Find(kMasterVolume), nullptr);  // the empty list is gone
+}
+
+// Who removes whom while being told: each case lists which of links 0..3 the
+// notified link removes, and which links are then told.
+struct RemovalCase {
+    const char* what;
+    int remover;               // the link that removes during its call
+    std::vector<int> removes;  // links it removes
+    std::vector<int> told;     // links told, in order
+};
+
+class RemovalDuringNotify : public Listeners, public testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(RemovalDuringNotify, LinksAfterTheRemovedOnesAreStillTold) {
+    const RemovalCase& param = GetParam();
+    RecordingLink links[4];
+    std::vector<int> told;
+    for (int i = 0; i < 4; ++i) {
+        links[i].onChange = [&, i](RecordingLink&, DWORD id) {
+            told.push_back(i);
+            if (i != param.remover) return;
+            for (int r : param.removes) EXPECT_TRUE(mixer.RemoveListener(id, &links[r]));
+        };
+        ASSERT_TRUE(mixer.AddListener(kMasterVolume, &links[i]));
+    }
+    EXPECT_TRUE(mixer.Notify(kMasterVolume, false));
+    EXPECT_EQ(told, param.told) << param.what;
+
+    told.clear();
+    const bool anyLeft = param.removes.size() < 4;
+    EXPECT_EQ(mixer.Notify(kMasterVolume, false), anyLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemovalDuringNotify,
+    testing::Values(RemovalCase{"first removes itself", 0, {0}, {0, 1, 2, 3}},
+                    RemovalCase{"middle removes itself", 1, {1}, {0, 1, 2, 3}},
+                    RemovalCase{"last removes itself", 3, {3}, {0, 1, 2, 3}},
+                    RemovalCase{"first removes the next one", 0, {1}, {0, 2, 3}},
+                    RemovalCase{"one removes itself and the next", 1, {1, 2}, {0, 1, 3}},
+                    RemovalCase{"last removes everyone", 3, {0, 1, 2, 3}, {0, 1, 2, 3}},
+                    RemovalCase{"first removes everyone", 0, {0, 1, 2, 3}, {0}}));
+
+TEST_F(Listeners, MeterLinksArePolledNotNotified) {
+    RecordingLink meter, volume;
+    ASSERT_TRUE(mixer.AddListener(kMasterPeak, &meter));
+    ASSERT_TRUE(mixer.AddListener(kMasterVolume, &volume));
+    EXPECT_NE(mixer.MeterListeners().Find(kMasterPeak), nullptr);
+    EXPECT_EQ(mixer.ChangeListeners().Find(kMasterPeak), nullptr);
+
+    EXPECT_FALSE(mixer.Notify(kMasterPeak, false));
+    EXPECT_TRUE(meter.calls.empty());
+
+    EXPECT_TRUE(mixer.PollMeters());
+    EXPECT_EQ(meter.calls, (std::vector<Call>{{kMasterPeak, false}}));
+    EXPECT_TRUE(volume.calls.empty());
+    EXPECT_TRUE(mixer.RemoveListener(kMasterPeak, &meter));
+}
+
+TEST_F(Listeners, PollMetersSurvivesAMeterThatLeavesDuringThePoll) {
+    RecordingLink leaving, staying;
+    leaving.onChange = [&](RecordingLink& self, DWORD id) { mixer.RemoveListener(id, &self); };
+    ASSERT_TRUE(mixer.AddListener(kMasterPeak, &leaving));
+    ASSERT_TRUE(mixer.AddListener(kWavePeak, &staying));
+    EXPECT_TRUE(mixer.PollMeters());
+    EXPECT_TRUE(mixer.PollMeters());
+    EXPECT_EQ(leaving.calls.size(), 1u);
+    EXPECT_EQ(staying.calls.size(), 2u);
+    EXPECT_TRUE(mixer.RemoveListener(kWavePeak, &staying));
+}
+
+TEST_F(Listeners, PollMetersFollowsTheMapOrder) {
+    // The master's meter (0x12) sits in bucket 1, the wave's (0x22) in bucket 2:
+    // the lower bucket comes first, whatever the registration order.
+    std::vector<DWORD> order;
+    RecordingLink wave, master;
+    wave.onChange = master.onChange = [&](RecordingLink&, DWORD id) { order.push_back(id); };
+    ASSERT_TRUE(mixer.AddListener(kWavePeak, &wave));
+    ASSERT_TRUE(mixer.AddListener(kMasterPeak, &master));
+    mixer.PollMeters();
+    EXPECT_EQ(order, (std::vector<DWORD>{kMasterPeak, kWavePeak}));
+    mixer.RemoveListener(kWavePeak, &wave);
+    mixer.RemoveListener(kMasterPeak, &master);
+}
+
+// The meter timer lives on the device's window: checked with the window's own
+// timer (KillTimer tells whether it runs) and by letting it fire.
+class MeterTimer : public OpenMixer {
+protected:
+    bool TimerRunsOnWindow() {
+        // KillTimer succeeds only for a running timer; start it again afterwards
+        // so the device's state stays true.
+        if (!KillTimer(mixer.Handle(), CMixerDevice::kMeterTimerId)) return false;
+        SetTimer(mixer.Handle(), CMixerDevice::kMeterTimerId, CMixerDevice::kMeterPeriodMs, nullptr);
+        return true;
+    }
+};
+
+TEST_F(MeterTimer, RunsExactlyWhileAMeterHasAListener) {
+    RecordingLink first, second, volume;
+    EXPECT_EQ(mixer.MeterTimer(), 0u);
+    ASSERT_TRUE(mixer.AddListener(kMasterVolume, &volume));
+    EXPECT_EQ(mixer.MeterTimer(), 0u) << "a volume is not a meter";
+    EXPECT_FALSE(TimerRunsOnWindow());
+
+    ASSERT_TRUE(mixer.AddListener(kMasterPeak, &first));
+    EXPECT_EQ(mixer.MeterTimer(), CMixerDevice::kMeterTimerId);
+    EXPECT_TRUE(TimerRunsOnWindow());
+
+    ASSERT_TRUE(mixer.AddListener(kWavePeak, &second));
+    EXPECT_EQ(mixer.MeterTimer(), CMixerDevice::kMeterTimerId);
+
+    ASSERT_TRUE(mixer.RemoveListener(kMasterPeak, &first));
+    EXPECT_EQ(mixer.MeterTimer(), CMixerDevice::kMeterTimerId) << "one meter is still shown";
+    ASSERT_TRUE(mixer.RemoveListener(kWavePeak, &second));
+    EXPECT_EQ(mixer.MeterTimer(), 0u);
+    EXPECT_FALSE(KillTimer(mixer.Handle(), CMixerDevice::kMeterTimerId)) << "the window's timer is gone";
+}
+
+TEST_F(MeterTimer, FiresPollMetersFromTheMessageLoopEvery50Ms) {
+    RecordingLink meter;
+    ASSERT_TRUE(mixer.AddListener(kMasterPeak, &meter));
+    PumpFor(400);
+    // About 8 polls in 400 ms; a loaded machine may deliver fewer, never many more.
+    EXPECT_GE(meter.calls.size(), 3u);
+    EXPECT_LE(meter.calls.size(), 10u);
+    ASSERT_TRUE(mixer.RemoveListener(kMasterPeak, &meter));
+
+    const size_t polled = meter.calls.size();
+    PumpFor(200);
+    EXPECT_EQ(meter.calls.size(), polled);
+}
+
+TEST_F(MeterTimer, StopsWhenTheDeviceGoesAway) {
+    RecordingLink meter;
+    HWND window = nullptr;
+    {
+        CMixerDevice second{sim::SimulatedMixerApi()};
+        ASSERT_TRUE(second.Open("Test Mixer", 0, 0));
+        ASSERT_TRUE(second.AddListener(kMasterPeak, &meter));
+        window = second.Handle();
+    }
+    EXPECT_FALSE(IsWindow(window));
+    PumpFor(120);
+    EXPECT_TRUE(meter.calls.empty());
+}
+
+}  // namespace

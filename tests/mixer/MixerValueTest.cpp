@@ -1,0 +1,226 @@
+// Reading and writing control values through the model, and change messages.
+#include "MixerFixture.h"
+
+using namespace testdev;
+using Call = RecordingLink::Call;
+
+namespace {
+
+class Values : public OpenMixer {};
+
+TEST_F(Values, TheThreeFamiliesWriteAndReadTheDevice) {
+    EXPECT_TRUE(mixer.SetValue(kWaveVolume, DWORD{1000}, DWORD{2000}));
+    EXPECT_EQ(sim::ControlValues(0, kWaveVolume), (std::vector<LONG>{1000, 2000}));
+    DWORD left = 0, right = 0;
+    EXPECT_TRUE(mixer.GetValue(kWaveVolume, left, right));
+    EXPECT_EQ(left, 1000u);
+    EXPECT_EQ(right, 2000u);
+
+    EXPECT_TRUE(mixer.SetValue(kMasterMute, true));
+    EXPECT_EQ(sim::ControlValues(0, kMasterMute), (std::vector<LONG>{1}));
+    bool muted = false;
+    EXPECT_TRUE(mixer.GetValue(kMasterMute, muted));
+    EXPECT_TRUE(muted);
+
+    const MIXERCONTROLDETAILS_UNSIGNED both[2] = {{123}, {456}};
+    EXPECT_TRUE(mixer.SetValues(kMasterVolume, both, sizeof both));
+    EXPECT_EQ(sim::ControlValues(0, kMasterVolume), (std::vector<LONG>{123, 456}));
+    LONG signedLeft = 0;
+    EXPECT_TRUE(mixer.GetValue(kMasterVolume, signedLeft));
+    EXPECT_EQ(signedLeft, 123);
+}
+
+TEST_F(Values, ReadsSeeChangesMadeOutside) {
+    ASSERT_TRUE(sim::SetControlFromOutside(0, kMicVolume, {777}));
+    DWORD value = 0;
+    EXPECT_TRUE(mixer.GetValue(kMicVolume, value));
+    EXPECT_EQ(value, 777u);
+}
+
+TEST_F(Values, PairFormsOnAMonoControlTouchOnlyItsOneValue) {
+    MixerControlRecord* record = nullptr;
+    ASSERT_TRUE(mixer.LookupControl(kMicVolume, record));
+    ASSERT_EQ(record->valueCount, 1u);
+    ASSERT_EQ(record->values.size(), 1u);
+
+    EXPECT_TRUE(mixer.SetValue(kMicVolume, DWORD{5000}, DWORD{9000}));
+    EXPECT_EQ(sim::ControlValues(0, kMicVolume), (std::vector<LONG>{5000}));
+    DWORD left = 0, right = 0;
+    EXPECT_TRUE(mixer.GetValue(kMicVolume, left, right));
+    EXPECT_EQ(left, 5000u);
+    EXPECT_EQ(right, 5000u) << "the one value is both channels";
+
+    EXPECT_TRUE(mixer.SetValue(kMicBoost, true, false));  // uniform: one value
+    EXPECT_EQ(sim::ControlValues(0, kMicBoost), (std::vector<LONG>{1}));
+}
+
+TEST_F(Values, ArrayFormsStayInsideBothBuffers) {
+    // A caller's array shorter than the control: only what it holds is copied.
+    const MIXERCONTROLDETAILS_UNSIGNED one[1] = {{11}};
+    ASSERT_TRUE(mixer.SetValue(kWaveVolume, DWORD{1}, DWORD{2}));
+    EXPECT_TRUE(mixer.SetValues(kWaveVolume, one, sizeof one));
+    EXPECT_EQ(sim::ControlValues(0, kWaveVolume), (std::vector<LONG>{11, 2}));
+
+    MIXERCONTROLDETAILS_UNSIGNED out[3] = {{0xAAAA}, {0xAAAA}, {0xAAAA}};
+    EXPECT_TRUE(mixer.GetValues(kWaveVolume, out, sizeof out));
+    EXPECT_EQ(out[0].dwValue, 11u);
+    EXPECT_EQ(out[1].dwValue, 2u);
+    EXPECT_EQ(out[2].dwValue, 0xAAAAu) << "beyond the control's value count";
+    MIXERCONTROLDETAILS_UNSIGNED small[1] = {{0}};
+    EXPECT_TRUE(mixer.GetValues(kWaveVolume, small, sizeof small));
+    EXPECT_EQ(small[0].dwValue, 11u);
+}
+
+TEST_F(Values, AMultiplexerReadsItsItemsInOrderWithTheirNames) {
+    ASSERT_TRUE(sim::SetControlFromOutside(0, kRecordMux, {0, 0, 0, 1, 0}));
+    MIXERCONTROLDETAILS_BOOLEAN items[5] = {};
+    EXPECT_TRUE(mixer.GetValues(kRecordMux, items, sizeof items));
+    const LONG expected[5] = {0, 0, 0, 1, 0};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(items[i].fValue, expected[i]) << "item " << i;
+
+    MIXERCONTROLDETAILS* list = nullptr;
+    ASSERT_TRUE(mixer.LookupListText(kRecordMux, list));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->cMultipleItems, 5u);
+    auto* names = static_cast<MIXERCONTROLDETAILS_LISTTEXTA*>(list->paDetails);
+    for (int i = 0; i < 5; ++i) EXPECT_STREQ(names[i].szName, kRecordSources[i]) << "item " << i;
+}
+
+TEST_F(Values, ListTextIsHandedOutOnlyForControlsWithItemNames) {
+    MIXERCONTROLDETAILS sentinel{};
+    MIXERCONTROLDETAILS* out = &sentinel;
+    EXPECT_TRUE(mixer.LookupListText(kWaveVolume, out));
+    EXPECT_EQ(out, &sentinel) << "left as it was";
+    EXPECT_FALSE(mixer.LookupListText(0xDEAD, out));
+
+    MixerControlRecord* volume = nullptr;
+    ASSERT_TRUE(mixer.LookupControl(kWaveVolume, volume));
+    EXPECT_FALSE(mixer.GetListText(*volume));
+}
+
+TEST_F(Values, UnknownIdsLeaveTheOutputsAlone) {
+    DWORD value = 42;
+    LONG left = 1, right = 2;
+    EXPECT_FALSE(mixer.GetValue(0xDEAD, value));
+    EXPECT_FALSE(mixer.GetValue(0xDEAD, left, right));
+    EXPECT_FALSE(mixer.SetValue(0xDEAD, DWORD{1}));
+    EXPECT_EQ(value, 42u);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 2);
+}
+
+struct Refusal {
+    const char* what;
+    sim::Request request;
+};
+
+class DeviceRefusals : public Values, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(DeviceRefusals, ArePassedOnAsFalse) {
+    sim::RefuseRequests(GetParam().request, true);
+    DWORD left = 7, right = 7;
+    MIXERCONTROLDETAILS_UNSIGNED all[2] = {};
+    const bool reading = GetParam().request == sim::Request::GetControlDetails;
+    EXPECT_EQ(mixer.GetValue(kWaveVolume, left, right), !reading);
+    EXPECT_EQ(mixer.GetValues(kWaveVolume, all, sizeof all), !reading);
+    EXPECT_EQ(mixer.SetValue(kWaveVolume, DWORD{5}, DWORD{6}), reading);
+    EXPECT_EQ(mixer.SetValue(kMasterMute, true), reading);
+    EXPECT_TRUE(boxes.empty()) << "nothing is shown to the user";
+    if (reading) {
+        EXPECT_EQ(left, 7u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeviceRefusals,
+                         testing::Values(Refusal{"read", sim::Request::GetControlDetails},
+                                         Refusal{"write", sim::Request::SetControlDetails}));
+
+TEST_F(MixerFixture, FailedQueriesDuringOpenLeaveEmptyRecords) {
+    sim::RefuseRequests(sim::Request::GetLineControls, true);
+    CMixerDevice mixer{sim::SimulatedMixerApi()};
+    ASSERT_TRUE(mixer.Open("Test Mixer", 0, 0));
+    EXPECT_EQ(mixer.GetSourceCount(0), 3);
+    MixerControlRecord* control = nullptr;
+    EXPECT_FALSE(mixer.LookupControl(kWaveVolume, control)) << "no descriptions, no controls";
+    EXPECT_TRUE(mixer.ControlMap().Empty());
+}
+
+TEST_F(Values, HideLineHidesOnce) {
+    MixerLineRecord* wave = nullptr;
+    ASSERT_TRUE(mixer.GetLine(0, 0, wave));
+    const DWORD id = wave->line.dwLineID;
+    EXPECT_TRUE(mixer.HideLine(id));
+    EXPECT_TRUE(wave->line.dwUser & LINE_HIDDEN);
+    MixerLineRecord* found = nullptr;
+    EXPECT_FALSE(mixer.LookupLine(id, found));
+    EXPECT_FALSE(mixer.HideLine(id)) << "already hidden";
+    MixerLineRecord* still = nullptr;
+    ASSERT_TRUE(mixer.GetLine(0, 0, still));
+    EXPECT_EQ(still, wave) << "the record stays with its destination";
+    EXPECT_TRUE(mixer.SetValue(kWaveVolume, DWORD{1}, DWORD{1})) << "its controls still work";
+}
+
+// Change messages: the device tells every open handle's window; ours passes
+// on only those for its own handle.
+class ChangeMessages : public OpenMixer {};
+
+TEST_F(ChangeMessages, AChangeFromOutsideReachesTheListeners) {
+    RecordingLink volume, mute;
+    ASSERT_TRUE(mixer.AddListener(kWaveVolume, &volume));
+    ASSERT_TRUE(mixer.AddListener(kWaveMute, &mute));
+    ASSERT_TRUE(sim::SetControlFromOutside(0, kWaveVolume, {1, 2}));
+    PumpFor(50);
+    EXPECT_EQ(volume.calls, (std::vector<Call>{{kWaveVolume, false}}));
+    EXPECT_TRUE(mute.calls.empty());
+}
+
+TEST_F(ChangeMessages, OurOwnWritesComeBackAsChanges) {
+    RecordingLink volume;
+    ASSERT_TRUE(mixer.AddListener(kWaveVolume, &volume));
+    ASSERT_TRUE(mixer.SetValue(kWaveVolume, DWORD{3}, DWORD{4}));
+    PumpFor(50);
+    EXPECT_EQ(volume.calls.size(), 1u);
+}
+
+TEST_F(ChangeMessages, MessagesForAnotherHandleAreIgnored) {
+    CMixerDevice other{sim::SimulatedMixerApi()};
+    ASSERT_TRUE(other.Open("Test Mixer", 0, 0));
+    ASSERT_NE(other.MixerHandle(), mixer.MixerHandle());
+    RecordingLink volume;
+    ASSERT_TRUE(mixer.AddListener(kWaveVolume, &volume));
+
+    // The other handle's message, delivered to our window.
+    PostMessageA(mixer.Handle(), MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(other.MixerHandle()), kWaveVolume);
+    PumpFor(30);
+    EXPECT_TRUE(volume.calls.empty());
+
+    // The same message with our handle gets through.
+    PostMessageA(mixer.Handle(), MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(mixer.MixerHandle()), kWaveVolume);
+    PumpFor(30);
+    EXPECT_EQ(volume.calls.size(), 1u);
+}
+
+TEST_F(ChangeMessages, AChangeThroughASecondHandleReachesBothDevicesOnce) {
+    CMixerDevice other{sim::SimulatedMixerApi()};
+    ASSERT_TRUE(other.Open("Test Mixer", 0, 0));
+    RecordingLink ours, theirs;
+    ASSERT_TRUE(mixer.AddListener(kWaveMute, &ours));
+    ASSERT_TRUE(other.AddListener(kWaveMute, &theirs));
+    ASSERT_TRUE(other.SetValue(kWaveMute, true));
+    PumpFor(50);
+    EXPECT_EQ(ours.calls.size(), 1u);
+    EXPECT_EQ(theirs.calls.size(), 1u);
+    bool muted = false;
+    ASSERT_TRUE(mixer.GetValue(kWaveMute, muted));
+    EXPECT_TRUE(muted);
+}
+
+TEST_F(ChangeMessages, AChangeOfAControlWithoutListenersDoesNothing) {
+    RecordingLink volume;
+    ASSERT_TRUE(mixer.AddListener(kWaveVolume, &volume));
+    ASSERT_TRUE(sim::SetControlFromOutside(0, kMasterVolume, {9, 9}));
+    PumpFor(50);
+    EXPECT_TRUE(volume.calls.empty());
+}
+
+}  // namespace
