@@ -1,0 +1,145 @@
+#include "SinkMonitor.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+namespace peer {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kSinkChannels = 6;  // the null sink is 5.1
+constexpr double kPi = 3.14159265358979323846;
+
+std::string WindowsPath(const std::string& unixPath) {
+    std::string path = "Z:" + unixPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+bool WaitForFile(const std::string& windowsPath, DWORD timeoutMs) {
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+// Starts parec for `seconds` through the shell; Wine runs Unix programs given
+// by their Unix path. The done file marks the end of the recording.
+bool StartRecorder(const std::string& sink, const std::string& raw, const std::string& done, double seconds) {
+    char server[512] = {};
+    GetEnvironmentVariableA("PULSE_SERVER", server, sizeof server);
+    char command[2048];
+    std::snprintf(command, sizeof command,
+                  "/bin/sh -c \"rm -f '%s' '%s'; timeout %.1f parec --server='%s' -d '%s.monitor' --raw "
+                  "--format=s16le --rate=%d --channels=%d > '%s'; touch '%s'\"",
+                  raw.c_str(), done.c_str(), seconds, server, sink.c_str(), kRate, kSinkChannels, raw.c_str(),
+                  done.c_str());
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        return false;
+    }
+    if (process.hProcess != nullptr) CloseHandle(process.hProcess);
+    if (process.hThread != nullptr) CloseHandle(process.hThread);
+    return true;
+}
+
+// The waveOut device of that name: Wine numbers its mixer and wave devices
+// alike, and a mixer device's volume applies to the streams of its own device.
+UINT WaveOutDevice(const std::string& name) {
+    for (UINT i = 0, count = waveOutGetNumDevs(); i < count; ++i) {
+        WAVEOUTCAPSA caps{};
+        if (waveOutGetDevCapsA(i, &caps, sizeof caps) == MMSYSERR_NOERROR && name == caps.szPname) return i;
+    }
+    return WAVE_MAPPER;
+}
+
+// Plays a stereo 16-bit tone and waits until it ends.
+bool PlayTone(UINT device, double seconds) {
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 2;
+    format.nSamplesPerSec = kRate;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 4;
+    format.nAvgBytesPerSec = kRate * 4;
+    HWAVEOUT out = nullptr;
+    if (waveOutOpen(&out, device, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return false;
+    const int frames = static_cast<int>(seconds * kRate);
+    std::vector<short> samples(frames * 2);
+    for (int i = 0; i < frames; ++i) {
+        samples[2 * i] = samples[2 * i + 1] = static_cast<short>(16384 * std::sin(2 * kPi * 1000 * i / kRate));
+    }
+    WAVEHDR header{};
+    header.lpData = reinterpret_cast<LPSTR>(samples.data());
+    header.dwBufferLength = static_cast<DWORD>(samples.size() * sizeof(short));
+    bool played = waveOutPrepareHeader(out, &header, sizeof header) == MMSYSERR_NOERROR &&
+                  waveOutWrite(out, &header, sizeof header) == MMSYSERR_NOERROR;
+    if (played) {
+        const DWORD limit = static_cast<DWORD>(seconds * 1000) + 3000;
+        for (DWORD waited = 0; !(header.dwFlags & WHDR_DONE) && waited < limit; waited += 20) Sleep(20);
+        played = (header.dwFlags & WHDR_DONE) != 0;
+    }
+    waveOutReset(out);
+    waveOutUnprepareHeader(out, &header, sizeof header);
+    waveOutClose(out);
+    return played;
+}
+
+double LoudestWindowRms(const std::vector<short>& samples) {
+    const size_t window = kRate / 10;
+    const size_t frames = samples.size() / kSinkChannels;
+    double best = 0;
+    for (size_t start = 0; start + window <= frames; start += window / 2) {
+        double sum = 0;
+        for (size_t f = start; f < start + window; ++f) {
+            const double v = samples[f * kSinkChannels];  // front left
+            sum += v * v;
+        }
+        best = std::max(best, std::sqrt(sum / window));
+    }
+    return best;
+}
+
+}  // namespace
+
+ToneLevel MeasureTone(const std::string& device, const std::string& sink, const std::string& unixDirectory) {
+    ToneLevel level;
+    const std::string raw = unixDirectory + "/monitor.raw";
+    const std::string done = unixDirectory + "/monitor.done";
+    DeleteFileA(WindowsPath(done).c_str());
+    if (!StartRecorder(sink, raw, done, 2.5)) {
+        level.error = "parec could not be started";
+        return level;
+    }
+    Sleep(300);  // the recorder connects before the tone starts
+    if (!PlayTone(WaveOutDevice(device), 1.5)) {
+        level.error = "waveOut could not play the tone";
+        return level;
+    }
+    if (!WaitForFile(WindowsPath(done), 6000)) {
+        level.error = "parec did not finish";
+        return level;
+    }
+    std::ifstream file(WindowsPath(raw), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<short> samples(bytes.size() / sizeof(short));
+    std::copy_n(bytes.data(), samples.size() * sizeof(short), reinterpret_cast<char*>(samples.data()));
+    if (samples.size() < static_cast<size_t>(kRate / 2 * kSinkChannels)) {
+        level.error = "parec recorded " + std::to_string(samples.size()) + " samples";
+        return level;
+    }
+    level.recorded = true;
+    level.rms = LoudestWindowRms(samples);
+    return level;
+}
+
+}  // namespace peer
