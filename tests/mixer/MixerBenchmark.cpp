@@ -1,0 +1,121 @@
+// Prints per-call times of the mixer device on the simulated card: Open with
+// its enumeration for each topology, Notify fan-out and meter polling.
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/MessageBox.h"
+#include "mixer/MixerDevice.h"
+#include "sim/SimMixer.h"
+#include "TestDevices.h"
+
+namespace {
+
+double Now() {
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart / frequency;
+}
+
+// Microseconds per call of `call`, over enough calls to last about 200 ms.
+double MicrosecondsPerCall(const std::function<void()>& call) {
+    call();  // warm
+    long calls = 0;
+    const double start = Now();
+    double elapsed = 0;
+    do {
+        for (int i = 0; i < 10; ++i) call();
+        calls += 10;
+        elapsed = Now() - start;
+    } while (elapsed < 0.2);
+    return elapsed * 1e6 / calls;
+}
+
+struct Link : CMixerLink {
+    explicit Link(CMixerBase* mixer, bool readsMeter) : readsMeter_(readsMeter) { mixer_ = mixer; }
+    void OnMixerChange(DWORD id, bool) override {
+        ++changes;
+        if (readsMeter_) {
+            LONG left = 0, right = 0;
+            mixer_->GetValue(id, left, right);
+        }
+    }
+    bool Update(bool) override { return true; }
+    long changes = 0;
+    bool readsMeter_;
+};
+
+int ControlCount(CMixerDevice& mixer) { return static_cast<int>(mixer.ControlMap().Size()); }
+
+void BenchOpen(const char* topology, const std::vector<sim::DeviceSpec>& devices) {
+    sim::InstallDevices(devices);
+    for (const sim::DeviceSpec& device : devices) {
+        CMixerDevice mixer{sim::SimulatedMixerApi()};
+        if (!mixer.Open(device.name.c_str(), device.manufacturerId, device.productId)) {
+            std::printf("  %-8s %-26s could not be opened\n", topology, device.name.c_str());
+            continue;
+        }
+        const double us = MicrosecondsPerCall(
+            [&] { mixer.Open(device.name.c_str(), device.manufacturerId, device.productId); });
+        std::printf("  %-8s %-26s %2d destinations %3d controls: %8.1f us per Open\n", topology,
+                    device.name.c_str(), mixer.GetDestinationCount(), ControlCount(mixer), us);
+    }
+}
+
+}  // namespace
+
+int main() {
+    fw::SetMessageBoxObserver([](const fw::MessageBoxRequest& box) {
+        std::printf("message box: %s\n", box.text.c_str());
+        return IDOK;
+    });
+
+    std::printf("Open + enumeration (simulated card):\n");
+    BenchOpen("quintor", sim::EditionDevices(sim::Edition::Quintor));
+    BenchOpen("brava", sim::EditionDevices(sim::Edition::Brava));
+    BenchOpen("legacy", sim::EditionDevices(sim::Edition::Legacy));
+    BenchOpen("test", {testdev::TestMixer()});
+
+    sim::InstallDevices({testdev::TestMixer()});
+    CMixerDevice mixer{sim::SimulatedMixerApi()};
+    if (!mixer.Open("Test Mixer", 0, 0)) {
+        std::printf("the test mixer could not be opened\n");
+        return 1;
+    }
+
+    std::printf("Notify (one control, listeners that count):\n");
+    for (int count : {1, 10, 100}) {
+        std::vector<std::unique_ptr<Link>> links;
+        for (int i = 0; i < count; ++i) {
+            links.push_back(std::make_unique<Link>(&mixer, false));
+            mixer.AddListener(testdev::kWaveVolume, links.back().get());
+        }
+        const double us = MicrosecondsPerCall([&] { mixer.Notify(testdev::kWaveVolume, false); });
+        std::printf("  %3d listeners: %8.3f us per Notify\n", count, us);
+        for (auto& link : links) mixer.RemoveListener(testdev::kWaveVolume, link.get());
+    }
+
+    std::printf("PollMeters (10 meter listeners over 2 peak meters):\n");
+    for (bool reads : {false, true}) {
+        std::vector<std::unique_ptr<Link>> links;
+        for (int i = 0; i < 10; ++i) {
+            links.push_back(std::make_unique<Link>(&mixer, reads));
+            mixer.AddListener(i % 2 ? testdev::kWavePeak : testdev::kMasterPeak, links.back().get());
+        }
+        const double us = MicrosecondsPerCall([&] { mixer.PollMeters(); });
+        std::printf("  %s: %8.3f us per PollMeters\n",
+                    reads ? "each listener reads its meter (GetValue pair)" : "listeners that only count      ", us);
+        for (int i = 0; i < 10; ++i) {
+            mixer.RemoveListener(i % 2 ? testdev::kWavePeak : testdev::kMasterPeak, links[i].get());
+        }
+    }
+    return 0;
+}
