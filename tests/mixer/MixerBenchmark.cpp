@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "framework/MessageBox.h"
 #include "mixer/MixerDevice.h"
 #include "sim/SimMixer.h"
-#include "TestDevices.h"
+#include "sim/TestTopologies.h"
 
 namespace {
 
@@ -55,6 +56,13 @@ struct Link : CMixerLink {
 
 int ControlCount(CMixerDevice& mixer) { return static_cast<int>(mixer.ControlMap().Size()); }
 
+DWORD ControlIdNamed(const CMixerBase& mixer, const char* name) {
+    for (const auto& entry : mixer.ControlMap()) {
+        if (std::strcmp(entry.second->control.szName, name) == 0) return entry.first;
+    }
+    return 0;
+}
+
 void BenchOpen(const char* topology, const std::vector<sim::DeviceSpec>& devices) {
     sim::InstallDevices(devices);
     for (const sim::DeviceSpec& device : devices) {
@@ -82,25 +90,27 @@ int main() {
     BenchOpen("quintor", sim::EditionDevices(sim::Edition::Quintor));
     BenchOpen("brava", sim::EditionDevices(sim::Edition::Brava));
     BenchOpen("legacy", sim::EditionDevices(sim::Edition::Legacy));
-    BenchOpen("test", {testdev::TestMixer()});
+    BenchOpen("test", sim::TestDevices());
 
-    sim::InstallDevices({testdev::TestMixer()});
+    sim::InstallDevices(sim::TestDevices());
     CMixerDevice mixer{sim::SimulatedMixerApi()};
-    if (!mixer.Open("Test Mixer", 0, 0)) {
+    if (!mixer.Open(sim::kTestMixerName, 0, 0)) {
         std::printf("the test mixer could not be opened\n");
         return 1;
     }
+    const DWORD waveVolume = ControlIdNamed(mixer, "Wave Volume");
+    const DWORD meters[2] = {ControlIdNamed(mixer, "Master Peak Meter"), ControlIdNamed(mixer, "Wave Peak Meter")};
 
     std::printf("Notify (one control, listeners that count):\n");
     for (int count : {1, 10, 100}) {
         std::vector<std::unique_ptr<Link>> links;
         for (int i = 0; i < count; ++i) {
             links.push_back(std::make_unique<Link>(&mixer, false));
-            mixer.AddListener(testdev::kWaveVolume, links.back().get());
+            mixer.AddListener(waveVolume, links.back().get());
         }
-        const double us = MicrosecondsPerCall([&] { mixer.Notify(testdev::kWaveVolume, false); });
+        const double us = MicrosecondsPerCall([&] { mixer.Notify(waveVolume, false); });
         std::printf("  %3d listeners: %8.3f us per Notify\n", count, us);
-        for (auto& link : links) mixer.RemoveListener(testdev::kWaveVolume, link.get());
+        for (auto& link : links) mixer.RemoveListener(waveVolume, link.get());
     }
 
     std::printf("PollMeters (10 meter listeners over 2 peak meters):\n");
@@ -108,13 +118,13 @@ int main() {
         std::vector<std::unique_ptr<Link>> links;
         for (int i = 0; i < 10; ++i) {
             links.push_back(std::make_unique<Link>(&mixer, reads));
-            mixer.AddListener(i % 2 ? testdev::kWavePeak : testdev::kMasterPeak, links.back().get());
+            mixer.AddListener(meters[i % 2], links.back().get());
         }
         const double us = MicrosecondsPerCall([&] { mixer.PollMeters(); });
         std::printf("  %s: %8.3f us per PollMeters\n",
                     reads ? "each listener reads its meter (GetValue pair)" : "listeners that only count      ", us);
         for (int i = 0; i < 10; ++i) {
-            mixer.RemoveListener(i % 2 ? testdev::kWavePeak : testdev::kMasterPeak, links[i].get());
+            mixer.RemoveListener(meters[i % 2], links[i].get());
         }
     }
     return 0;

@@ -1,6 +1,6 @@
 #pragma once
-// A mixer device opened on the simulated card's test devices, with every
-// message box recorded instead of shown.
+// A mixer device on the simulated card's test devices, with every message box
+// recorded instead of shown.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +11,7 @@
 #include "framework/MessageBox.h"
 #include "mixer/MixerDevice.h"
 #include "sim/SimMixer.h"
-#include "TestDevices.h"
+#include "sim/TestTopologies.h"
 
 // Records what the model tells it; optionally runs an action on each change.
 class RecordingLink : public CMixerLink {
@@ -33,6 +33,14 @@ public:
     bool Update(bool) override { return true; }
 };
 
+// The id of the control with that long name among the mixer's controls, or 0.
+inline DWORD ControlIdNamed(const CMixerBase& mixer, const std::string& name) {
+    for (const auto& entry : mixer.ControlMap()) {
+        if (name == entry.second->control.szName) return entry.first;
+    }
+    return 0;
+}
+
 class MixerFixture : public testing::Test {
 protected:
     void SetUp() override {
@@ -40,7 +48,7 @@ protected:
             boxes.push_back(box);
             return IDOK;
         });
-        Install({testdev::TestMixer()});
+        sim::InstallDevices(sim::TestDevices());
     }
     void TearDown() override {
         for (auto request : {sim::Request::Open, sim::Request::GetLineInfo, sim::Request::GetLineControls,
@@ -49,7 +57,6 @@ protected:
         }
         fw::SetMessageBoxObserver(previousObserver_);
     }
-    void Install(std::vector<sim::DeviceSpec> devices) { sim::InstallDevices(std::move(devices)); }
 
     // Handles what is queued now and what arrives within the given time.
     static void PumpFor(DWORD milliseconds) {
@@ -67,12 +74,27 @@ private:
     fw::MessageBoxObserver previousObserver_;
 };
 
-// The fixture with "Test Mixer" open.
+// The fixture with the test mixer (device 0 of the card) open, and the ids of
+// the controls the tests use.
 class OpenMixer : public MixerFixture {
 protected:
     void SetUp() override {
         MixerFixture::SetUp();
-        ASSERT_TRUE(mixer.Open("Test Mixer", 0, 0));
+        ASSERT_TRUE(mixer.Open(sim::kTestMixerName, 0, 0));
+        for (auto [id, name] : {std::pair{&masterVolume, "Master Volume"}, {&masterMute, "Master Mute"},
+                                {&masterPeak, "Master Peak Meter"}, {&waveVolume, "Wave Volume"},
+                                {&waveMute, "Wave Mute"}, {&wavePeak, "Wave Peak Meter"},
+                                {&micVolume, "Mic Volume"}, {&micBoost, "Mic Boost"},
+                                {&micPeak, "Mic Peak Meter"}, {&recordMux, "Recording Source"}}) {
+            *id = ControlIdNamed(mixer, name);
+            ASSERT_NE(*id, 0u) << name;
+        }
     }
+
+    static constexpr UINT kDevice = 0;  // the test mixer's index on the card
     CMixerDevice mixer{sim::SimulatedMixerApi()};
+    DWORD masterVolume = 0, masterMute = 0, masterPeak = 0;
+    DWORD waveVolume = 0, waveMute = 0, wavePeak = 0;
+    DWORD micVolume = 0, micBoost = 0, micPeak = 0;
+    DWORD recordMux = 0;
 };

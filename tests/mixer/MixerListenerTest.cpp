@@ -1,14 +1,11 @@
 // Listener registry, notification and the meter timer of the mixer device.
 #include "MixerFixture.h"
 
-using testdev::kMasterMute;
-using testdev::kMasterPeak;
-using testdev::kMasterVolume;
-using testdev::kWavePeak;
-using testdev::kWaveVolume;
 using Call = RecordingLink::Call;
 
 namespace {
+
+size_t ListenerMapBucket(DWORD id) { return CMixerBase::ListenerMap::BucketOf(id); }
 
 class Listeners : public OpenMixer {};
 
@@ -18,37 +15,37 @@ TEST_F(Listeners, NotifyReachesEveryLinkOfTheControlInOrder) {
     a.onChange = [&](RecordingLink&, DWORD) { order.push_back(1); };
     b.onChange = [&](RecordingLink&, DWORD) { order.push_back(2); };
     c.onChange = [&](RecordingLink&, DWORD) { order.push_back(3); };
-    for (RecordingLink* link : {&a, &b, &c}) ASSERT_TRUE(mixer.AddListener(kMasterVolume, link));
-    ASSERT_TRUE(mixer.AddListener(kMasterMute, &other));
+    for (RecordingLink* link : {&a, &b, &c}) ASSERT_TRUE(mixer.AddListener(masterVolume, link));
+    ASSERT_TRUE(mixer.AddListener(masterMute, &other));
 
-    EXPECT_TRUE(mixer.Notify(kMasterVolume, true));
+    EXPECT_TRUE(mixer.Notify(masterVolume, true));
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(a.calls, (std::vector<Call>{{kMasterVolume, true}}));
+    EXPECT_EQ(a.calls, (std::vector<Call>{{masterVolume, true}}));
     EXPECT_TRUE(other.calls.empty());
 }
 
 TEST_F(Listeners, UnknownControlsAndLinksAreRefused) {
     RecordingLink a;
     EXPECT_FALSE(mixer.AddListener(0xDEAD, &a));
-    EXPECT_FALSE(mixer.RemoveListener(kMasterVolume, &a));  // no list for the id
-    ASSERT_TRUE(mixer.AddListener(kMasterVolume, &a));
+    EXPECT_FALSE(mixer.RemoveListener(masterVolume, &a));  // no list for the id
+    ASSERT_TRUE(mixer.AddListener(masterVolume, &a));
     RecordingLink stranger;
-    EXPECT_FALSE(mixer.RemoveListener(kMasterVolume, &stranger));
-    EXPECT_FALSE(mixer.Notify(kWaveVolume, false));  // a control without listeners
+    EXPECT_FALSE(mixer.RemoveListener(masterVolume, &stranger));
+    EXPECT_FALSE(mixer.Notify(waveVolume, false));  // a control without listeners
 }
 
 TEST_F(Listeners, ALinkRegisteredTwiceIsToldTwiceAndRemovedOnceAtATime) {
     RecordingLink a;
-    ASSERT_TRUE(mixer.AddListener(kMasterVolume, &a));
-    ASSERT_TRUE(mixer.AddListener(kMasterVolume, &a));
-    mixer.Notify(kMasterVolume, false);
+    ASSERT_TRUE(mixer.AddListener(masterVolume, &a));
+    ASSERT_TRUE(mixer.AddListener(masterVolume, &a));
+    mixer.Notify(masterVolume, false);
     EXPECT_EQ(a.calls.size(), 2u);
-    ASSERT_TRUE(mixer.RemoveListener(kMasterVolume, &a));
-    mixer.Notify(kMasterVolume, false);
+    ASSERT_TRUE(mixer.RemoveListener(masterVolume, &a));
+    mixer.Notify(masterVolume, false);
     EXPECT_EQ(a.calls.size(), 3u);
-    ASSERT_TRUE(mixer.RemoveListener(kMasterVolume, &a));
-    EXPECT_FALSE(mixer.Notify(kMasterVolume, false));
-    EXPECT_EQ(mixer.ChangeListeners().Find(kMasterVolume), nullptr);  // the empty list is gone
+    ASSERT_TRUE(mixer.RemoveListener(masterVolume, &a));
+    EXPECT_FALSE(mixer.Notify(masterVolume, false));
+    EXPECT_EQ(mixer.ChangeListeners().Find(masterVolume), nullptr);  // the empty list is gone
 }
 
 // Who removes whom while being told: each case lists which of links 0..3 the
@@ -72,14 +69,14 @@ TEST_P(RemovalDuringNotify, LinksAfterTheRemovedOnesAreStillTold) {
             if (i != param.remover) return;
             for (int r : param.removes) EXPECT_TRUE(mixer.RemoveListener(id, &links[r]));
         };
-        ASSERT_TRUE(mixer.AddListener(kMasterVolume, &links[i]));
+        ASSERT_TRUE(mixer.AddListener(masterVolume, &links[i]));
     }
-    EXPECT_TRUE(mixer.Notify(kMasterVolume, false));
+    EXPECT_TRUE(mixer.Notify(masterVolume, false));
     EXPECT_EQ(told, param.told) << param.what;
 
     told.clear();
     const bool anyLeft = param.removes.size() < 4;
-    EXPECT_EQ(mixer.Notify(kMasterVolume, false), anyLeft);
+    EXPECT_EQ(mixer.Notify(masterVolume, false), anyLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,44 +91,48 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Listeners, MeterLinksArePolledNotNotified) {
     RecordingLink meter, volume;
-    ASSERT_TRUE(mixer.AddListener(kMasterPeak, &meter));
-    ASSERT_TRUE(mixer.AddListener(kMasterVolume, &volume));
-    EXPECT_NE(mixer.MeterListeners().Find(kMasterPeak), nullptr);
-    EXPECT_EQ(mixer.ChangeListeners().Find(kMasterPeak), nullptr);
+    ASSERT_TRUE(mixer.AddListener(masterPeak, &meter));
+    ASSERT_TRUE(mixer.AddListener(masterVolume, &volume));
+    EXPECT_NE(mixer.MeterListeners().Find(masterPeak), nullptr);
+    EXPECT_EQ(mixer.ChangeListeners().Find(masterPeak), nullptr);
 
-    EXPECT_FALSE(mixer.Notify(kMasterPeak, false));
+    EXPECT_FALSE(mixer.Notify(masterPeak, false));
     EXPECT_TRUE(meter.calls.empty());
 
     EXPECT_TRUE(mixer.PollMeters());
-    EXPECT_EQ(meter.calls, (std::vector<Call>{{kMasterPeak, false}}));
+    EXPECT_EQ(meter.calls, (std::vector<Call>{{masterPeak, false}}));
     EXPECT_TRUE(volume.calls.empty());
-    EXPECT_TRUE(mixer.RemoveListener(kMasterPeak, &meter));
+    EXPECT_TRUE(mixer.RemoveListener(masterPeak, &meter));
 }
 
 TEST_F(Listeners, PollMetersSurvivesAMeterThatLeavesDuringThePoll) {
     RecordingLink leaving, staying;
     leaving.onChange = [&](RecordingLink& self, DWORD id) { mixer.RemoveListener(id, &self); };
-    ASSERT_TRUE(mixer.AddListener(kMasterPeak, &leaving));
-    ASSERT_TRUE(mixer.AddListener(kWavePeak, &staying));
+    ASSERT_TRUE(mixer.AddListener(masterPeak, &leaving));
+    ASSERT_TRUE(mixer.AddListener(wavePeak, &staying));
     EXPECT_TRUE(mixer.PollMeters());
     EXPECT_TRUE(mixer.PollMeters());
     EXPECT_EQ(leaving.calls.size(), 1u);
     EXPECT_EQ(staying.calls.size(), 2u);
-    EXPECT_TRUE(mixer.RemoveListener(kWavePeak, &staying));
+    EXPECT_TRUE(mixer.RemoveListener(wavePeak, &staying));
 }
 
 TEST_F(Listeners, PollMetersFollowsTheMapOrder) {
-    // The master's meter (0x12) sits in bucket 1, the wave's (0x22) in bucket 2:
-    // the lower bucket comes first, whatever the registration order.
+    // The meters' ids are all below 16, so they share bucket 0 of the meter
+    // map, where the newest registration comes first.
+    ASSERT_EQ(ListenerMapBucket(masterPeak), ListenerMapBucket(wavePeak));
+    ASSERT_EQ(ListenerMapBucket(masterPeak), ListenerMapBucket(micPeak));
     std::vector<DWORD> order;
-    RecordingLink wave, master;
-    wave.onChange = master.onChange = [&](RecordingLink&, DWORD id) { order.push_back(id); };
-    ASSERT_TRUE(mixer.AddListener(kWavePeak, &wave));
-    ASSERT_TRUE(mixer.AddListener(kMasterPeak, &master));
+    RecordingLink wave, master, mic;
+    wave.onChange = master.onChange = mic.onChange = [&](RecordingLink&, DWORD id) { order.push_back(id); };
+    ASSERT_TRUE(mixer.AddListener(wavePeak, &wave));
+    ASSERT_TRUE(mixer.AddListener(masterPeak, &master));
+    ASSERT_TRUE(mixer.AddListener(micPeak, &mic));
     mixer.PollMeters();
-    EXPECT_EQ(order, (std::vector<DWORD>{kMasterPeak, kWavePeak}));
-    mixer.RemoveListener(kWavePeak, &wave);
-    mixer.RemoveListener(kMasterPeak, &master);
+    EXPECT_EQ(order, (std::vector<DWORD>{micPeak, masterPeak, wavePeak}));
+    for (auto [id, link] : {std::pair{wavePeak, &wave}, {masterPeak, &master}, {micPeak, &mic}}) {
+        mixer.RemoveListener(id, link);
+    }
 }
 
 // The meter timer lives on the device's window: checked with the window's own
@@ -150,32 +151,32 @@ protected:
 TEST_F(MeterTimer, RunsExactlyWhileAMeterHasAListener) {
     RecordingLink first, second, volume;
     EXPECT_EQ(mixer.MeterTimer(), 0u);
-    ASSERT_TRUE(mixer.AddListener(kMasterVolume, &volume));
+    ASSERT_TRUE(mixer.AddListener(masterVolume, &volume));
     EXPECT_EQ(mixer.MeterTimer(), 0u) << "a volume is not a meter";
     EXPECT_FALSE(TimerRunsOnWindow());
 
-    ASSERT_TRUE(mixer.AddListener(kMasterPeak, &first));
+    ASSERT_TRUE(mixer.AddListener(masterPeak, &first));
     EXPECT_EQ(mixer.MeterTimer(), CMixerDevice::kMeterTimerId);
     EXPECT_TRUE(TimerRunsOnWindow());
 
-    ASSERT_TRUE(mixer.AddListener(kWavePeak, &second));
+    ASSERT_TRUE(mixer.AddListener(wavePeak, &second));
     EXPECT_EQ(mixer.MeterTimer(), CMixerDevice::kMeterTimerId);
 
-    ASSERT_TRUE(mixer.RemoveListener(kMasterPeak, &first));
+    ASSERT_TRUE(mixer.RemoveListener(masterPeak, &first));
     EXPECT_EQ(mixer.MeterTimer(), CMixerDevice::kMeterTimerId) << "one meter is still shown";
-    ASSERT_TRUE(mixer.RemoveListener(kWavePeak, &second));
+    ASSERT_TRUE(mixer.RemoveListener(wavePeak, &second));
     EXPECT_EQ(mixer.MeterTimer(), 0u);
     EXPECT_FALSE(KillTimer(mixer.Handle(), CMixerDevice::kMeterTimerId)) << "the window's timer is gone";
 }
 
 TEST_F(MeterTimer, FiresPollMetersFromTheMessageLoopEvery50Ms) {
     RecordingLink meter;
-    ASSERT_TRUE(mixer.AddListener(kMasterPeak, &meter));
+    ASSERT_TRUE(mixer.AddListener(masterPeak, &meter));
     PumpFor(400);
     // About 8 polls in 400 ms; a loaded machine may deliver fewer, never many more.
     EXPECT_GE(meter.calls.size(), 3u);
     EXPECT_LE(meter.calls.size(), 10u);
-    ASSERT_TRUE(mixer.RemoveListener(kMasterPeak, &meter));
+    ASSERT_TRUE(mixer.RemoveListener(masterPeak, &meter));
 
     const size_t polled = meter.calls.size();
     PumpFor(200);
@@ -187,8 +188,8 @@ TEST_F(MeterTimer, StopsWhenTheDeviceGoesAway) {
     HWND window = nullptr;
     {
         CMixerDevice second{sim::SimulatedMixerApi()};
-        ASSERT_TRUE(second.Open("Test Mixer", 0, 0));
-        ASSERT_TRUE(second.AddListener(kMasterPeak, &meter));
+        ASSERT_TRUE(second.Open(sim::kTestMixerName, 0, 0));
+        ASSERT_TRUE(second.AddListener(masterPeak, &meter));
         window = second.Handle();
     }
     EXPECT_FALSE(IsWindow(window));
