@@ -121,8 +121,8 @@ int main() {
             mixer.AddListener(meters[i % 2], links.back().get());
         }
         const double us = MicrosecondsPerCall([&] { mixer.PollMeters(); });
-        std::printf("  %s: %8.3f us per PollMeters\n",
-                    reads ? "each listener reads its meter (GetValue pair)" : "listeners that only count      ", us);
+        std::printf("  %-46s %8.3f us per PollMeters\n",
+                    reads ? "each listener reads its meter (GetValue pair):" : "listeners that only count:", us);
         for (int i = 0; i < 10; ++i) {
             mixer.RemoveListener(meters[i % 2], links[i].get());
         }

@@ -63,10 +63,12 @@ TEST_P(RemovalDuringNotify, LinksAfterTheRemovedOnesAreStillTold) {
     const RemovalCase& param = GetParam();
     RecordingLink links[4];
     std::vector<int> told;
+    bool removed = false;
     for (int i = 0; i < 4; ++i) {
         links[i].onChange = [&, i](RecordingLink&, DWORD id) {
             told.push_back(i);
-            if (i != param.remover) return;
+            if (i != param.remover || removed) return;
+            removed = true;
             for (int r : param.removes) EXPECT_TRUE(mixer.RemoveListener(id, &links[r]));
         };
         ASSERT_TRUE(mixer.AddListener(masterVolume, &links[i]));
