@@ -1,5 +1,9 @@
 #include "mixer/MixerRecords.h"
 
+// The sizes the system's mixer interface expects of the records it fills.
+static_assert(sizeof(MIXERCONTROLA) == 148, "control description");
+static_assert(sizeof(MIXERCONTROLDETAILS_LISTTEXTA) == 72, "list-text element");
+
 namespace {
 
 struct KindRange {
