@@ -137,6 +137,31 @@ TEST_F(Listeners, PollMetersFollowsTheMapOrder) {
     }
 }
 
+// A control window's binding: Init registers with the bound control, as every
+// control class does.
+class RegisteringLink : public RecordingLink {
+public:
+    int inits = 0;
+    bool Init() override {
+        ++inits;
+        return mixer_->AddListener(controlId_, this);
+    }
+};
+
+TEST_F(Listeners, AttachMovesTheLinkToItsNewControl) {
+    RegisteringLink link;
+    ASSERT_TRUE(link.Attach(&mixer, 0, waveVolume));
+    EXPECT_EQ(link.Mixer(), &mixer);
+    EXPECT_EQ(link.ControlId(), waveVolume);
+    ASSERT_TRUE(link.Attach(&mixer, 0, waveMute));
+    EXPECT_EQ(link.inits, 2);
+
+    EXPECT_FALSE(mixer.Notify(waveVolume, false)) << "the old registration is gone";
+    EXPECT_TRUE(mixer.Notify(waveMute, false));
+    EXPECT_EQ(link.calls, (std::vector<Call>{{waveMute, false}}));
+    EXPECT_TRUE(mixer.RemoveListener(waveMute, &link));
+}
+
 // The meter timer lives on the device's window: checked with the window's own
 // timer (KillTimer tells whether it runs) and by letting it fire.
 class MeterTimer : public OpenMixer {
