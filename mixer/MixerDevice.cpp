@@ -1,7 +1,7 @@
 #include "mixer/MixerDevice.h"
 
+#include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "framework/MessageBox.h"
 
