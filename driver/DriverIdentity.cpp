@@ -1,0 +1,94 @@
+#include "driver/DriverIdentity.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "driver/SettingsKeys.h"
+
+namespace {
+
+constexpr char kHardwareId[] = "CRYSTAL\\SOUNDFUSION_WDM_INTERFACE";
+constexpr char kClassPrefix[] = "SYSTEM\\CurrentControlSet\\Services\\Class\\";
+constexpr char kWdmEnumKey[] = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm\\Enum";
+constexpr char kProfileEnumPrefix[] =
+    "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System\\CurrentControlSet\\Enum\\";
+constexpr char kMixerDefaults[] = "\\DirectSound\\Mixer Defaults";
+
+// A read-only look-up of a text value below HKEY_LOCAL_MACHINE, at most
+// `size` bytes; `text` has room for one more so it always ends in a zero.
+void ReadMachineText(const char* keyPath, const char* name, char* text, DWORD size) {
+    std::memset(text, 0, size + 1);
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    if (::RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) !=
+        ERROR_SUCCESS)
+        text[0] = '\0';
+    ::RegCloseKey(key);
+}
+
+// The first present "MEDIA" device whose first hardware ID names the card:
+// its driver key name below the class key, or nothing.
+void FindMediaDriverKey(IDriverIo& io, char* path, size_t pathSize) {
+    GUID mediaClass = {};
+    DWORD required = 0;
+    // A failed look-up goes on with whatever GUID came back.
+    io.ClassGuidsFromName("MEDIA", &mediaClass, 1, &required);
+    HDEVINFO devices = io.GetClassDevs(&mediaClass, nullptr, nullptr, DIGCF_PRESENT);
+    if (devices == INVALID_HANDLE_VALUE) return;
+    SP_DEVINFO_DATA device = {};
+    device.cbSize = sizeof device;
+    for (DWORD index = 0; io.EnumDeviceInfo(devices, index, &device); ++index) {
+        char hardwareId[256 + 1] = {};
+        DWORD type = 0;
+        io.GetDeviceRegistryProperty(devices, &device, SPDRP_HARDWAREID, &type,
+                                     reinterpret_cast<BYTE*>(hardwareId), 256, &required);
+        if (std::strstr(hardwareId, kHardwareId) == nullptr) continue;
+        char driver[128 + 1] = {};
+        io.GetDeviceRegistryProperty(devices, &device, SPDRP_DRIVER, &type,
+                                     reinterpret_cast<BYTE*>(driver), 128, &required);
+        if (driver[0] != '\0') std::snprintf(path, pathSize, "%s%s", kClassPrefix, driver);
+        break;
+    }
+    io.DestroyDeviceInfoList(devices);
+}
+
+}  // namespace
+
+BOOL CDriverIdentity::RegisterDriverKey(DWORD osMajorVersion) {
+    char path[512] = {};
+    if (osMajorVersion == 4) {
+        FindMediaDriverKey(channel_.Io(), path, sizeof path);
+    } else {
+        char instance[128 + 1];
+        ReadMachineText(kWdmEnumKey, "0", instance, 128);
+        if (instance[0] != '\0') std::snprintf(path, sizeof path, "%s%s", kProfileEnumPrefix, instance);
+    }
+    return channel_.WriteRegistryString(settings_keys::kBasics, "DriverKey", path);
+}
+
+void CDriverIdentity::ResetDirectSoundAcceleration(DWORD flags) {
+    char driverKey[512 + 1];
+    ReadMachineText(settings_keys::kBasics, "DriverKey", driverKey, 512);
+    if (driverKey[0] == '\0' || (flags & 2) == 0) return;
+    const std::string mixerDefaults = std::string(driverKey) + kMixerDefaults;
+    channel_.WriteRegistryNumber(mixerDefaults.c_str(), "Acceleration", 0);
+}
+
+bool CDriverIdentity::QueryCapabilities() {
+    quad_ = 0;
+    sixChannel_ = 0;
+    SfInstanceBlock instance = {};
+    instance.magic = 400;
+    if (!channel_.Send(IOCTL_SF_INSTANCE, &instance, sizeof instance)) return false;
+    instance_ = instance.instance;
+    SfCapsBlock caps = {};
+    caps.size = sizeof caps;
+    caps.instance = instance.instance;
+    // The driver fills the whole block although only its first 28 bytes are
+    // declared as input; the two flags lie just beyond them.
+    if (!channel_.Send(IOCTL_SF_CAPS, &caps, offsetof(SfCapsBlock, quad))) return false;
+    quad_ = int(caps.quad);
+    sixChannel_ = int(caps.sixChannel);
+    return true;
+}
