@@ -29,6 +29,7 @@ struct CapsCase {
     int quad, sixChannel;
     size_t requests;
 };
+void PrintTo(const CapsCase& c, std::ostream* out) { *out << c.name; }
 
 class CapabilityTest : public DriverIdentityTest, public ::testing::WithParamInterface<CapsCase> {};
 
@@ -98,6 +99,7 @@ struct EnumCase {
     std::string instance;
     std::string driverKey;
 };
+void PrintTo(const EnumCase& c, std::ostream* out) { *out << c.name; }
 
 class WdmEnumTest : public DriverIdentityTest, public ::testing::WithParamInterface<EnumCase> {};
 
@@ -127,6 +129,7 @@ struct MediaCase {
     std::vector<sim::MediaDevice> devices;
     std::string driverKey;
 };
+void PrintTo(const MediaCase& c, std::ostream* out) { *out << c.name; }
 
 class MediaWalkTest : public DriverIdentityTest, public ::testing::WithParamInterface<MediaCase> {};
 
@@ -159,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- DirectSound acceleration ----------------------------------------------
 
 TEST_F(DriverIdentityTest, AccelerationIsResetBelowTheDriverKey) {
+    ASSERT_TRUE(CardHardwareKeyUsable());
     identity_.RegisterDriverKey(6);
     sim::ClearDriverRequests();
     identity_.ResetDirectSoundAcceleration(3);

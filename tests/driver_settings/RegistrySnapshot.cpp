@@ -45,17 +45,38 @@ void Put(HKEY parent, const std::string& path, const RegistrySnapshot::Key& save
     RegCloseKey(key);
 }
 
+bool Exists(const std::string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
 }  // namespace
 
 RegistrySnapshot::RegistrySnapshot(std::string path) : path_(std::move(path)) {
     HKEY key = nullptr;
     existed_ = RegOpenKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
-    if (!existed_) return;
-    Capture(key, saved_);
-    RegCloseKey(key);
+    if (existed_) {
+        Capture(key, saved_);
+        RegCloseKey(key);
+        return;
+    }
+    // Whatever a test creates below the first missing parent goes again.
+    removeOnRestore_ = path_;
+    for (size_t end = path_.find('\\'); end != std::string::npos; end = path_.find('\\', end + 1)) {
+        if (!Exists(path_.substr(0, end))) {
+            removeOnRestore_ = path_.substr(0, end);
+            break;
+        }
+    }
 }
 
 RegistrySnapshot::~RegistrySnapshot() {
+    if (!existed_) {
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, removeOnRestore_.c_str());
+        return;
+    }
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, path_.c_str());
-    if (existed_) Put(HKEY_LOCAL_MACHINE, path_, saved_);
+    Put(HKEY_LOCAL_MACHINE, path_, saved_);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A key below HKEY_LOCAL_MACHINE as it was when the snapshot was taken, with
-// all its values and subkeys; put back (or removed again, when it did not
-// exist) when the snapshot goes.
+// all its values and subkeys; put back (or removed again together with the
+// parents that were missing, when it did not exist) when the snapshot goes.
+// Keys are put back non-volatile: take snapshots of the program's own keys only.
 #include <windows.h>
 
 #include <string>
@@ -28,5 +29,6 @@ public:
 private:
     std::string path_;
     bool existed_ = false;
+    std::string removeOnRestore_;  // the first missing key of the path
     Key saved_;
 };

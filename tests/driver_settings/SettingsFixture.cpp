@@ -81,7 +81,7 @@ SettingsTest::SettingsTest() {
          {settings_keys::kSpdif, settings_keys::kWaveTable, settings_keys::kBasics, settings_keys::kAec,
           settings_keys::kControlPanel, "Software\\Sensaura",
           "SYSTEM\\CurrentControlSet\\Services\\cwcwdm\\Enum",
-          "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System",
+          "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System\\CurrentControlSet\\Enum",
           "SYSTEM\\CurrentControlSet\\Services\\Class"})
         snapshots_.push_back(std::make_unique<RegistrySnapshot>(path));
     StartDriver(sim::Edition::Quintor);
@@ -100,6 +100,19 @@ void SettingsTest::StartDriver(sim::Edition edition) {
                                                 FILE_ATTRIBUTE_NORMAL));
     ASSERT_TRUE(channel_.IsOpen());
     sim::ClearDriverRequests();
+}
+
+::testing::AssertionResult SettingsTest::CardHardwareKeyUsable() {
+    HKEY key = nullptr;
+    const LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kProfileDriverKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                        nullptr, &key, nullptr);
+    if (result != ERROR_SUCCESS)
+        return ::testing::AssertionFailure()
+               << "the test prefix lacks the card's hardware key " << kProfileDriverKey << " (error " << result
+               << "); it must come with the driver's installation registry, imported before Wine's display "
+                  "driver creates its volatile keys";
+    RegCloseKey(key);
+    return ::testing::AssertionSuccess();
 }
 
 std::vector<CommandWords> SettingsTest::Commands() const {

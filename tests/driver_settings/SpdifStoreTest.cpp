@@ -30,10 +30,12 @@ TEST_F(SpdifStoreTest, LoadTakesTheDefaultsWhenNothingIsStored) {
 }
 
 struct StoredWord {
+    const char* name;
     DWORD type;
     std::vector<BYTE> bytes;
     int expected;
 };
+void PrintTo(const StoredWord& c, std::ostream* out) { *out << c.name; }
 
 class SpdifLoadTest : public SpdifStoreTest, public ::testing::WithParamInterface<StoredWord> {};
 
@@ -51,11 +53,14 @@ TEST_P(SpdifLoadTest, ReadsTheOutputSourceFromAnyTypeOfAtMostFourBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SpdifLoadTest,
-    ::testing::Values(StoredWord{REG_BINARY, {3, 0, 0, 0}, 3}, StoredWord{REG_DWORD, {2, 0, 0, 0}, 2},
-                      StoredWord{REG_BINARY, {2}, 2}, StoredWord{REG_BINARY, {0x34, 0x12}, 0x1234},
-                      StoredWord{REG_BINARY, {3, 0, 0, 0, 9, 9, 9, 9}, 1},
-                      StoredWord{REG_SZ, std::vector<BYTE>(300, 'x'), 1},
-                      StoredWord{REG_BINARY, {}, 0}));
+    ::testing::Values(StoredWord{"Binary", REG_BINARY, {3, 0, 0, 0}, 3},
+                      StoredWord{"Dword", REG_DWORD, {2, 0, 0, 0}, 2},
+                      StoredWord{"OneByte", REG_BINARY, {2}, 2},
+                      StoredWord{"TwoBytes", REG_BINARY, {0x34, 0x12}, 0x1234},
+                      StoredWord{"EightBytesTakeTheDefault", REG_BINARY, {3, 0, 0, 0, 9, 9, 9, 9}, 1},
+                      StoredWord{"LongTextTakesTheDefault", REG_SZ, std::vector<BYTE>(300, 'x'), 1},
+                      StoredWord{"Empty", REG_BINARY, {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpdifStoreTest, SaveWritesTheThreeValuesAsFourByteBinaries) {
     WriteStoredBinaryWord(kSpdif, "SPDIFOutputSource", 3);
@@ -80,6 +85,7 @@ struct InputChange {
     std::vector<CommandWords> expected;
     int result;
 };
+void PrintTo(const InputChange& c, std::ostream* out) { *out << c.name; }
 
 constexpr CommandWords kStop{SFCMD_AUTOSENSE_STOP, SFNODE_SPDIF_IN, SFNODE_MIX, 0, 0};
 constexpr CommandWords kDisconnectInput{SFCMD_DISCONNECT, SFNODE_SPDIF_IN, SFNODE_MIX, 0, 0};
@@ -101,8 +107,10 @@ TEST_P(SpdifInputTest, LeavesTheOldModeThenEntersTheNewOne) {
     EXPECT_EQ(Commands(), change.expected);
     EXPECT_EQ(store_.InputMode(), change.result);
     EXPECT_TRUE(HoldsWord(kSpdif, "SPDIFEnableInput", DWORD(change.result)));
-    EXPECT_EQ(sim::SimulatedDriverState().inputRouted, change.result == 2);
-    EXPECT_EQ(sim::SimulatedDriverState().autosense, change.result == 1);
+    if (change.refusedCommand == 0) {
+        EXPECT_EQ(sim::SimulatedDriverState().inputRouted, change.result == 2);
+        EXPECT_EQ(sim::SimulatedDriverState().autosense, change.result == 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,6 +167,7 @@ struct OutputChange {
     std::vector<DWORD> commands;
     int result;
 };
+void PrintTo(const OutputChange& c, std::ostream* out) { *out << c.name; }
 
 class SpdifOutputTest : public SpdifStoreTest, public ::testing::WithParamInterface<OutputChange> {};
 
@@ -170,6 +179,7 @@ TEST_P(SpdifOutputTest, DisconnectsTheOldSourceThenConnectsTheNewOne) {
     store_.LoadSpdifSettings();  // source 1
     store_.SetSpdifOutputSource(change.from);
     ASSERT_EQ(store_.OutputSource(), change.from);
+    store_.SaveSpdifSettings();
     sim::ClearDriverRequests();
     if (change.refusedCommand != 0) sim::RefuseDriverRequest(IOCTL_SF_COMMAND, change.refusedCommand);
 

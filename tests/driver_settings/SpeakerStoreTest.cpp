@@ -23,6 +23,7 @@ protected:
             DeleteStored(kBasics, name);
         DeleteStoredKey("Software\\Sensaura");
     }
+    void SetUp() override { ASSERT_TRUE(CardHardwareKeyUsable()); }
     void SetCapabilities(DWORD quad, DWORD sixChannel) {
         sim::SimulatedDriverState().quad = quad;
         sim::SimulatedDriverState().sixChannel = sixChannel;
@@ -82,6 +83,7 @@ struct Normalization {
     DWORD configuration;
     DWORD type;
 };
+void PrintTo(const Normalization& c, std::ostream* out) { *out << c.name; }
 
 class SpeakerNormalizationTest : public SpeakerStoreTest, public ::testing::WithParamInterface<Normalization> {};
 
@@ -159,6 +161,7 @@ struct ModeChoice {
     DWORD configuration;
     DWORD type;
 };
+void PrintTo(const ModeChoice& c, std::ostream* out) { *out << c.name; }
 
 class SpeakerModeTest : public SpeakerStoreTest, public ::testing::WithParamInterface<ModeChoice> {};
 

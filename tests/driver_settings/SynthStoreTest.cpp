@@ -139,6 +139,7 @@ struct SetFileCase {
     std::string loadedFile;
     DWORD overrideAfter;
 };
+void PrintTo(const SetFileCase& c, std::ostream* out) { *out << c.name; }
 
 class SynthSetFileTest : public SynthStoreTest, public ::testing::WithParamInterface<SetFileCase> {};
 
@@ -180,6 +181,7 @@ struct MaxSoftCase {
     int maximum;
     int voices;
 };
+void PrintTo(const MaxSoftCase& c, std::ostream* out) { *out << c.name; }
 
 class SynthMaxSoftTest : public SynthStoreTest, public ::testing::WithParamInterface<MaxSoftCase> {};
 
@@ -231,6 +233,7 @@ struct HwVoicesCase {
     int stored;
     DWORD subCode;
 };
+void PrintTo(const HwVoicesCase& c, std::ostream* out) { *out << c.name; }
 
 class SynthHwVoicesTest : public SynthStoreTest, public ::testing::WithParamInterface<HwVoicesCase> {};
 
