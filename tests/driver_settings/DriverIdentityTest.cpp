@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- DirectSound acceleration ----------------------------------------------
 
 TEST_F(DriverIdentityTest, AccelerationIsResetBelowTheDriverKey) {
-    ASSERT_TRUE(CardHardwareKeyUsable());
+    ASSERT_TRUE(InstallCardHardwareKey());
     identity_.RegisterDriverKey(6);
     sim::ClearDriverRequests();
     identity_.ResetDirectSoundAcceleration(3);

@@ -102,16 +102,26 @@ void SettingsTest::StartDriver(sim::Edition edition) {
     sim::ClearDriverRequests();
 }
 
-::testing::AssertionResult SettingsTest::CardHardwareKeyUsable() {
-    HKEY key = nullptr;
-    const LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kProfileDriverKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                        nullptr, &key, nullptr);
-    if (result != ERROR_SUCCESS)
-        return ::testing::AssertionFailure()
-               << "the test prefix lacks the card's hardware key " << kProfileDriverKey << " (error " << result
-               << "); it must come with the driver's installation registry, imported before Wine's display "
-                  "driver creates its volatile keys";
-    RegCloseKey(key);
+::testing::AssertionResult SettingsTest::InstallCardHardwareKey() {
+    auto create = [](const std::string& path, DWORD options) {
+        HKEY key = nullptr;
+        const LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, options,
+                                            KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        if (result == ERROR_SUCCESS) RegCloseKey(key);
+        return result;
+    };
+    const LONG result = create(kProfileDriverKey, REG_OPTION_NON_VOLATILE);
+    if (result == ERROR_SUCCESS) return ::testing::AssertionSuccess();
+    if (result != ERROR_CHILD_MUST_BE_VOLATILE)
+        return ::testing::AssertionFailure() << "cannot create " << kProfileDriverKey << ": error " << result;
+    const std::string hardware = kProfileDriverKey;
+    for (const char* subkey : {"", "\\DirectSound\\Speaker Configuration", "\\DirectSound\\Speaker Type",
+                               "\\DirectSound\\Mixer Defaults"}) {
+        const LONG volatileResult = create(hardware + subkey, REG_OPTION_VOLATILE);
+        if (volatileResult != ERROR_SUCCESS)
+            return ::testing::AssertionFailure() << "cannot create " << hardware + subkey << ": error "
+                                                 << volatileResult;
+    }
     return ::testing::AssertionSuccess();
 }
 

@@ -52,11 +52,12 @@ protected:
     // Starts the driver afresh for the edition and forgets what it received.
     void StartDriver(sim::Edition edition);
 
-    // Whether the card's hardware key (the driver key on Windows NT) can hold
-    // DirectSound's keys. Windows creates it when the card is installed; a Wine
-    // prefix whose display driver made "Hardware Profiles\Current\System"
-    // volatile before the key was imported cannot create it any more.
-    static ::testing::AssertionResult CardHardwareKeyUsable();
+    // Makes sure the card's hardware key (the driver key on Windows NT) exists,
+    // as the card's installation leaves it. A Wine prefix whose display driver
+    // made "Hardware Profiles\Current\System" volatile refuses non-volatile
+    // keys below it: there the key and its DirectSound subkeys are created
+    // volatile, and go with the next restart of the Wine server.
+    static ::testing::AssertionResult InstallCardHardwareKey();
 
     // The commands the driver received, in order (IOCTL_SF_COMMAND only).
     std::vector<CommandWords> Commands() const;

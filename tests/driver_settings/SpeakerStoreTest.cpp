@@ -23,7 +23,7 @@ protected:
             DeleteStored(kBasics, name);
         DeleteStoredKey("Software\\Sensaura");
     }
-    void SetUp() override { ASSERT_TRUE(CardHardwareKeyUsable()); }
+    void SetUp() override { ASSERT_TRUE(InstallCardHardwareKey()); }
     void SetCapabilities(DWORD quad, DWORD sixChannel) {
         sim::SimulatedDriverState().quad = quad;
         sim::SimulatedDriverState().sixChannel = sixChannel;
