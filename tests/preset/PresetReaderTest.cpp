@@ -121,7 +121,9 @@ TEST(PresetReaderIntegers, CStyleNumbersThatFit32Bits) {
     for (const auto& c : cases) {
         long value = 0;
         EXPECT_EQ(CPresetReader::ParseInteger(c.text, value), c.readable) << c.text;
-        if (c.readable) EXPECT_EQ(value, c.value) << c.text;
+        if (c.readable) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 
