@@ -1,5 +1,7 @@
 #include "mixer/MixerBase.h"
 
+#include "mixer/MixerPresetSection.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -22,10 +24,17 @@ void CMixerBase::FreeDestinations() {
     destinations_.clear();
 }
 
-// The preset reader and writer come with the preset file; until then the mixer
-// section is neither read nor written.
-bool CMixerBase::LoadSettings(FILE*) { return false; }
-bool CMixerBase::SaveSettings(FILE*) { return false; }
+bool CMixerBase::LoadSettings(FILE* file) {
+    if (file == nullptr) return false;
+    CPresetReader reader(file);
+    return ReadMixerSection(*this, reader, false);
+}
+
+bool CMixerBase::SaveSettings(FILE* file) {
+    if (file == nullptr) return false;
+    WriteMixerSection(*this, file, true);
+    return true;
+}
 
 bool CMixerBase::LookupLine(DWORD lineId, MixerLineRecord*& out) {
     MixerLineRecord** found = lineMap_.Find(lineId);
