@@ -1,0 +1,42 @@
+#pragma once
+// Where the driver places each of the 19 sources (2D stream, MIDI channels,
+// effects) in the sound field: the working positions, the named schemes and
+// the request that moves one source.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/PropertyChannel.h"
+
+class CPositionStore {
+public:
+    // Entries of a balance or fader table: 2D, MIDI 1 to 16, MIDI 1-16, FX.
+    static constexpr int kSources = 19;
+
+    explicit CPositionStore(CPropertyChannel& channel);
+
+    // The table arguments are caller buffers of size bytes; anything but 19
+    // makes both do nothing.
+    void StorePositionScheme(const BYTE* balance, const BYTE* fader, int size, const char* name);
+    int LoadPositionScheme(BYTE* balance, BYTE* fader, int size, const char* name);
+
+    int GetSchemeCount() const { return static_cast<int>(schemeNames_.size()); }
+    // Null outside the list.
+    const char* GetSchemeName(int index) const;
+    bool ListPositionSchemes(const char* name = nullptr, bool* found = nullptr);
+    bool ReloadPositionSchemes(const char* name = nullptr);
+    bool DeletePositionScheme(const char* name);
+    bool IsCurrentSchemeSaved() const;
+    bool SetPositionFlags(DWORD flags, const char* name = nullptr);
+    bool GetPositionFlags(DWORD* flags) const;
+
+    void SendSourcePosition(int index, int balance, int fader);
+
+    const std::string& CurrentSchemeName() const { return currentSchemeName_; }
+
+private:
+    CPropertyChannel& channel_;
+    std::string currentSchemeName_;
+    std::vector<std::string> schemeNames_;
+};
