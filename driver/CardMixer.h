@@ -1,0 +1,37 @@
+#pragma once
+// The program's one mixer object: the card's mixer device plus everything the
+// card's driver keeps outside the mixer (equalizer, source positions, S/PDIF,
+// wavetable, speakers, 3D, echo cancellation), reached through the driver's
+// device. The application creates it once; pages hold a plain pointer to it.
+#include <windows.h>
+
+#include "driver/EqualizerStore.h"
+#include "driver/PositionStore.h"
+#include "driver/PropertyChannel.h"
+#include "mixer/MixerDevice.h"
+
+class CCardMixer : public CMixerDevice {
+public:
+    // Touches no device: every store holds its initial values until CreateMixer.
+    explicit CCardMixer(IDriverIo& driverIo = DefaultDriverIo(), IMixerApi& mixerApi = DefaultMixerApi());
+    ~CCardMixer() override;
+
+    // Opens the card's mixer device and its driver device, loads every store
+    // and gives the mixer lines the program's names. True when both devices
+    // are open; the stores are then loaded.
+    BOOL CreateMixer();
+
+    // The program-wide driver channel: open from a successful CreateMixer to
+    // the destructor.
+    CPropertyChannel& Channel() { return channel_; }
+    CEqualizerStore& Equalizer() { return equalizer_; }
+    CPositionStore& Positions() { return positions_; }
+
+private:
+    bool OpenCardMixerDevice();
+
+    // Declared first: the stores send through it and are destroyed before it.
+    CPropertyChannel channel_;
+    CEqualizerStore equalizer_;
+    CPositionStore positions_;
+};
