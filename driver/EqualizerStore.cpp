@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "driver/NamedSubkeys.h"
 #include "mixer/RegistryKey.h"
 
 namespace {
@@ -11,8 +12,6 @@ const char kEqualizationKey[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\C
 const char kCurrentSet[] = "CurrentSet";
 // The driver keeps one set of band tables per sample rate; it runs at 48 kHz.
 const int kSampleRate = 48000;
-// Preset names are key names read back through a 100-character buffer.
-const DWORD kPresetNameBuffer = 100;
 
 CRegistryKey MachineKey(const std::string& path) {
     CRegistryKey key;
@@ -166,14 +165,7 @@ bool CEqualizerStore::ListEqPresets(const char* name, bool* found) {
     CRegistryKey band = MachineKey(BandKeyPath());
     const int count = band.GetSubkeyCount();
     if (count < 0) return false;
-    for (int index = 0; index < count; ++index) {
-        char subkey[kPresetNameBuffer] = {};
-        if (!band.EnumSubkey(index, subkey, sizeof subkey)) return false;
-        if (std::strcmp(subkey, kCurrentSet) == 0) continue;
-        presetNames_.emplace_back(subkey);
-        if (name != nullptr && found != nullptr && std::strcmp(subkey, name) == 0) *found = true;
-    }
-    return true;
+    return ListNamedSubkeys(band, count, kCurrentSet, name, found, presetNames_);
 }
 
 bool CEqualizerStore::LoadEqPreset(const char* name, bool apply) {
@@ -194,7 +186,7 @@ bool CEqualizerStore::LoadEqPreset(const char* name, bool apply) {
     if (name != nullptr) {
         preset = name;
     } else {
-        char stored[kPresetNameBuffer] = {};
+        char stored[kMaxSetNameLength + 1] = {};
         CRegistryKey band = MachineKey(bandKey);
         preset = band.QueryValue("Name", stored, sizeof stored, kCurrentSet) ? stored : "new";
     }
@@ -212,7 +204,7 @@ bool CEqualizerStore::SaveEqPreset(const char* name) {
     const std::string preset = name != nullptr ? name : currentPresetName_;
     // A name the listing cannot read back would end the listing there and hide
     // every preset after it; an empty one would write into the band key itself.
-    if (preset.empty() || preset.size() >= kPresetNameBuffer) return false;
+    if (preset.empty() || preset.size() > kMaxSetNameLength) return false;
     WriteBandCount();
     CRegistryKey band = MachineKey(BandKeyPath());
     currentPresetName_ = preset;
@@ -249,7 +241,7 @@ bool CEqualizerStore::DeleteEqPreset(const char* name) {
 bool CEqualizerStore::MatchesEqPreset() const {
     const std::string bandKey = RateKeyPath() + "\\" + BandKeyName(bandCount_);
     CRegistryKey band = MachineKey(bandKey);
-    char preset[kPresetNameBuffer] = {};
+    char preset[kMaxSetNameLength + 1] = {};
     if (!band.QueryValue("Name", preset, sizeof preset, kCurrentSet)) return false;
     const DWORD sizes[] = {static_cast<DWORD>(bandCount_), static_cast<DWORD>(2 * bandCount_),
                            static_cast<DWORD>(2 * bandCount_)};

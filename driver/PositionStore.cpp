@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "driver/NamedSubkeys.h"
 #include "mixer/RegistryKey.h"
 
 namespace {
@@ -10,8 +11,6 @@ const char kPositioningKey[] =
     "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x\\Algorithms\\Source Positioning";
 const char kCurrentScheme[] = "CurrentScheme";
 const DWORD kTableBytes = CPositionStore::kSources;
-// Scheme names are key names read back through a 100-character buffer.
-const size_t kSchemeNameBuffer = 100;
 // Where a source sits when no scheme can be read: centred, at the front.
 const BYTE kFallbackBalance = 64;
 const BYTE kFallbackFader = 0;
@@ -35,7 +34,7 @@ void CPositionStore::StorePositionScheme(const BYTE* balance, const BYTE* fader,
     if (size != kSources) return;
     // A name the listing cannot read back (empty, or longer than it reads)
     // would hide this scheme and end the listing of every scheme after it.
-    if (name != nullptr && (*name == '\0' || std::strlen(name) >= kSchemeNameBuffer)) return;
+    if (name != nullptr && (*name == '\0' || std::strlen(name) > kMaxSetNameLength)) return;
     CRegistryKey key = PositioningKey();
     bool nameWritten = true;  // also when there is no named scheme to write
     if (name != nullptr) {
@@ -96,14 +95,7 @@ bool CPositionStore::ListPositionSchemes(const char* name, bool* found) {
     CRegistryKey key = PositioningKey();
     const int count = key.GetSubkeyCount();
     if (count < 2) return false;
-    for (int index = 0; index < count; ++index) {
-        char subkey[kSchemeNameBuffer] = {};
-        if (!key.EnumSubkey(index, subkey, sizeof subkey)) return false;
-        if (std::strcmp(subkey, kCurrentScheme) == 0) continue;
-        schemeNames_.emplace_back(subkey);
-        if (name != nullptr && found != nullptr && std::strcmp(subkey, name) == 0) *found = true;
-    }
-    return true;
+    return ListNamedSubkeys(key, count, kCurrentScheme, name, found, schemeNames_);
 }
 
 bool CPositionStore::ReloadPositionSchemes(const char* name) {

@@ -5,6 +5,7 @@ target_sources(driver PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DeviceDiscovery.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EqualizerStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineNames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NamedSubkeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PositionStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RunningInstance.cpp
 )
