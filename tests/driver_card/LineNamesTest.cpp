@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -35,6 +36,8 @@ struct Case {
     int playbackSources;
     Names changes;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class LineNamesTest : public ::testing::TestWithParam<Case> {};
 
