@@ -20,11 +20,19 @@ HINSTANCE StringModule() {
 }  // namespace
 
 CCardMixer::CCardMixer(IDriverIo& driverIo, IMixerApi& mixerApi)
-    : CMixerDevice(mixerApi), channel_(driverIo), equalizer_(channel_), positions_(channel_) {}
+    : CMixerDevice(mixerApi),
+      channel_(driverIo),
+      identity_(channel_),
+      equalizer_(channel_),
+      positions_(channel_),
+      spdif_(channel_),
+      synth_(channel_, identity_),
+      speakers_(channel_, identity_),
+      aec_(channel_) {}
 
 CCardMixer::~CCardMixer() {
-    // The S/PDIF settings are written back while the driver is still reachable.
-    // TODO(driver-settings merge): spdif_.SaveSpdifSettings();
+    // A failed creation is deleted at once: it has loaded nothing to write back.
+    if (channel_.IsOpen()) spdif_.SaveSpdifSettings();
     channel_.Close();
     equalizer_.FreeTables();
 }
@@ -42,15 +50,16 @@ BOOL CCardMixer::CreateMixer() {
     if (!channel_.IsOpen()) return FALSE;
 
     equalizer_.SetMaxBandCount(10);
-    // TODO(driver-settings merge): speakers_.LoadSpeakerSettings(); it also runs
-    // the capability query that fixes the edition.
+    // Also registers the driver key and runs the capability query: the
+    // edition is known from here on.
+    speakers_.LoadSpeakerSettings();
     equalizer_.LoadEqPreset(nullptr, false);
     equalizer_.GetEqPeakMeters();
-    // TODO(driver-settings merge): synth_.LoadSynthSettings();
-    // TODO(driver-settings merge): spdif_.LoadSpdifSettings();
-    // TODO(driver-settings merge): aec_.SyncAecState(true);
+    synth_.LoadSynthSettings();
+    spdif_.LoadSpdifSettings();
+    aec_.SyncAecState(true);
     positions_.ReloadPositionSchemes(nullptr);
-    // TODO(driver-settings merge): spdif_.QuerySpdifStatus();
-    ApplyLineNames(*this, false /* TODO(driver-settings merge): SixChannel() */, StringModule());
+    spdif_.QuerySpdifStatus();
+    ApplyLineNames(*this, SixChannel() != 0, StringModule());
     return TRUE;
 }

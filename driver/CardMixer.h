@@ -5,9 +5,15 @@
 // device. The application creates it once; pages hold a plain pointer to it.
 #include <windows.h>
 
+#include "driver/AecStore.h"
+#include "driver/DriverIdentity.h"
 #include "driver/EqualizerStore.h"
+#include "driver/HotKeySwitch.h"
 #include "driver/PositionStore.h"
 #include "driver/PropertyChannel.h"
+#include "driver/SpdifStore.h"
+#include "driver/SpeakerStore.h"
+#include "driver/SynthStore.h"
 #include "mixer/MixerDevice.h"
 
 class CCardMixer : public CMixerDevice {
@@ -21,17 +27,34 @@ public:
     // are open; the stores are then loaded.
     BOOL CreateMixer();
 
+    // The product flags, fixed by CreateMixer: six speakers make the running
+    // edition the 5.1 edition ("Quintor 5.1+"), otherwise "Vox Brava 1024".
+    int SixChannel() const { return identity_.SixChannel(); }
+    int Quad() const { return identity_.Quad(); }
+
     // The program-wide driver channel: open from a successful CreateMixer to
     // the destructor.
     CPropertyChannel& Channel() { return channel_; }
+    CDriverIdentity& Identity() { return identity_; }
     CEqualizerStore& Equalizer() { return equalizer_; }
     CPositionStore& Positions() { return positions_; }
+    CSpdifStore& Spdif() { return spdif_; }
+    CSynthStore& Synth() { return synth_; }
+    CSpeakerStore& Speakers() { return speakers_; }
+    CAecStore& Aec() { return aec_; }
+    CHotKeySwitch& HotKeys() { return hotKeys_; }
 
 private:
     bool OpenCardMixerDevice();
 
     // Declared first: the stores send through it and are destroyed before it.
     CPropertyChannel channel_;
+    CDriverIdentity identity_;
     CEqualizerStore equalizer_;
     CPositionStore positions_;
+    CSpdifStore spdif_;
+    CSynthStore synth_;
+    CSpeakerStore speakers_;
+    CAecStore aec_;
+    CHotKeySwitch hotKeys_;
 };

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CardDevices.h"
 #include "RegistryTree.h"
@@ -89,6 +91,123 @@ TEST_F(CardMixerTest, NoDriverDeviceFailsWithTheMixerOpen) {
     EXPECT_FALSE(mixer->Equalizer().HasTables());
     // The failed object is deleted at once; its destructor copes.
     mixer.reset();
+}
+
+TEST_F(CardMixerTest, CapabilityAnswerDecidesTheEditionWhateverTheMixerName) {
+    struct Case {
+        const char* device;
+        WORD manufacturer;
+        WORD product;
+        DWORD sixChannel;
+        DWORD quad;
+        bool refuseCaps;
+        int expectedSix;
+        int expectedQuad;
+    } cases[] = {
+        {"Quintor 5.1+", 1, 104, 1, 1, false, 1, 1},
+        {"Vox Brava 1024", 1, 104, 1, 1, false, 1, 1},
+        {"Crystal SoundFusion", 1, 104, 1, 0, false, 1, 0},
+        {"Vox Brava 1024", 2, 7, 0, 1, false, 0, 1},  // any driver may carry the Brava name
+        {"Quintor 5.1+", 1, 104, 0, 0, false, 0, 0},
+        {"Quintor 5.1+", 1, 104, 1, 1, true, 0, 0},   // no answer: Brava without quad
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.device << " six " << c.sixChannel << " quad " << c.quad
+                                        << (c.refuseCaps ? " refused" : ""));
+        sim::InstallDevices({CardDevice(c.device, 11, c.manufacturer, c.product)});
+        sim::SimulatedDriverState().sixChannel = c.sixChannel;
+        sim::SimulatedDriverState().quad = c.quad;
+        if (c.refuseCaps) sim::RefuseDriverRequest(IOCTL_SF_CAPS);
+        auto mixer = NewMixer();
+        ASSERT_TRUE(mixer->CreateMixer());
+        EXPECT_EQ(mixer->SixChannel(), c.expectedSix);
+        EXPECT_EQ(mixer->Quad(), c.expectedQuad);
+        // The line names follow the edition's table.
+        EXPECT_EQ(ShortName(*mixer, 0, 10), c.expectedSix ? "Synth" : "P10");
+        EXPECT_EQ(ShortName(*mixer, 0, 7), c.expectedSix ? "Mic" : "Synth");
+        EXPECT_EQ(ShortName(*mixer, 0, 5), c.expectedSix ? "Phones" : "Line");
+        sim::ClearDriverRefusals();
+    }
+}
+
+TEST_F(CardMixerTest, SimulatedCardOfEachEditionComesUpWithTheProgramsNames) {
+    struct Case {
+        sim::Edition edition;
+        int sixChannel;
+        std::vector<std::pair<std::pair<int, int>, std::string>> names;
+    } cases[] = {
+        {sim::Edition::Quintor, 1,
+         {{{0, -1}, "Master"}, {{0, 5}, "Phones"}, {{0, 6}, "CD"}, {{0, 7}, "Mic"}, {{0, 8}, "Line"},
+          {{0, 3}, "Subwoofer"}, {{1, 0}, "Mix"}}},
+        {sim::Edition::Brava, 0,
+         {{{0, -1}, "Master"}, {{0, 3}, "CD"}, {{0, 4}, "Mic"}, {{0, 5}, "Line"}, {{0, 8}, "S/PDIF In"},
+          {{1, 0}, "Mix"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sixChannel);
+        sim::ResetDriver(c.edition);
+        sim::InstallDevices(sim::EditionDevices(c.edition));
+        auto mixer = NewMixer();
+        ASSERT_TRUE(mixer->CreateMixer());
+        EXPECT_EQ(mixer->SixChannel(), c.sixChannel);
+        for (const auto& [line, name] : c.names) EXPECT_EQ(ShortName(*mixer, line.first, line.second), name);
+    }
+}
+
+TEST_F(CardMixerTest, StartUpRequestsRunInTheLoadersOrder) {
+    sim::InstallDevices({CardDevice("Quintor 5.1+", 11)});
+    auto mixer = NewMixer();
+    ASSERT_TRUE(mixer->CreateMixer());
+    std::vector<std::pair<DWORD, DWORD>> requests;
+    for (const auto& request : sim::DriverRequests())
+        requests.emplace_back(request.code, request.code == IOCTL_SF_COMMAND ? request.Word(4) : 0);
+    const std::vector<std::pair<DWORD, DWORD>> expected = {
+        {IOCTL_SF_REG_WRITE, 0},  // "DriverKey"
+        {IOCTL_SF_REG_WRITE, 0},  // DirectSound acceleration
+        {IOCTL_SF_COMMAND, SFCMD_SPEAKER_CONFIG},
+        {IOCTL_SF_INSTANCE, 0},
+        {IOCTL_SF_CAPS, 0},
+        {IOCTL_SF_COMMAND, SFCMD_SPEAKER_CONFIG},
+        {IOCTL_SF_SYNTH_PROBE, 0},
+        {IOCTL_SF_COMMAND, SFCMD_RX_STATUS},
+    };
+    EXPECT_EQ(requests, expected);
+}
+
+TEST_F(CardMixerTest, StoresHoldTheRegistryAfterCreation) {
+    const std::string eq = kDriverKey + "\\Algorithms\\Equalization";
+    testreg::WriteString(eq + "\\48000\\10-Bands\\CurrentSet", "Name", "Gone");
+    testreg::WriteNumber(eq, "EnableEQPeakMeters", 1);
+    testreg::WriteString(kDriverKey + "\\Algorithms\\Source Positioning\\CurrentScheme", "Name", "Mine");
+    testreg::WriteNumber(kDriverKey + "\\Algorithms\\AEC", "AECState", 2);
+    sim::InstallDevices({CardDevice("Quintor 5.1+", 11)});
+    auto mixer = NewMixer();
+    ASSERT_TRUE(mixer->CreateMixer());
+    EXPECT_EQ(mixer->Equalizer().MaxBandCount(), 10);
+    EXPECT_EQ(mixer->Equalizer().PeakMetersEnabled(), 1);
+    EXPECT_EQ(mixer->Equalizer().CurrentPresetName(), "");  // no preset of that name
+    EXPECT_EQ(mixer->Positions().CurrentSchemeName(), "Mine");
+    EXPECT_EQ(mixer->Aec().AecMode(), 2);
+    EXPECT_EQ(mixer->Synth().HwMaximum(), 64);
+}
+
+TEST_F(CardMixerTest, DestructionWritesTheSpdifSettingsBackOnlyAfterALoad) {
+    const std::string spdif = kDriverKey + "\\Algorithms\\SPDIF";
+    sim::InstallDevices({CardDevice("Quintor 5.1+", 11)});
+    testreg::WriteNumber(spdif, "SPDIFOutputSource", 2);
+    auto mixer = NewMixer();
+    ASSERT_TRUE(mixer->CreateMixer());
+    ASSERT_EQ(mixer->Spdif().OutputSource(), 2);
+    testreg::WriteNumber(spdif, "SPDIFOutputSource", 0);
+    mixer.reset();
+    EXPECT_EQ(testreg::Read(spdif, "SPDIFOutputSource").Number(), 2u);
+
+    // A creation that failed has no settings of its own to write over the user's.
+    sim::SetDriverPresent(false);
+    mixer = NewMixer();
+    EXPECT_FALSE(mixer->CreateMixer());
+    mixer.reset();
+    EXPECT_EQ(testreg::Read(spdif, "SPDIFOutputSource").Number(), 2u);
 }
 
 }  // namespace
