@@ -27,6 +27,12 @@ public:
     // are open; the stores are then loaded.
     BOOL CreateMixer();
 
+    // Preset files: the driver features' section ("NonWSS") followed by the
+    // mixer section. Loading reads the features' keys wherever they stand,
+    // then applies the mixer section.
+    bool LoadSettings(FILE* file) override;
+    bool SaveSettings(FILE* file) override;
+
     // The product flags, fixed by CreateMixer: six speakers make the running
     // edition the 5.1 edition ("Quintor 5.1+"), otherwise "Vox Brava 1024".
     int SixChannel() const { return identity_.SixChannel(); }

@@ -2,6 +2,7 @@
 # edition's line names and the single-instance test.
 target_sources(driver PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CardMixer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CardMixerPreset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceDiscovery.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EqualizerStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineNames.cpp
