@@ -34,7 +34,7 @@ protected:
         return std::make_unique<CCardMixer>(sim::SimulatedDriverIo(), sim::SimulatedMixerApi());
     }
 
-    testreg::SavedTree savedDriverKey_{HKEY_LOCAL_MACHINE, kDriverKey};
+    testreg::SavedTree savedDriverKey_{kDriverKey};
 };
 
 TEST_F(CardMixerTest, ConstructionTouchesNoDevice) {

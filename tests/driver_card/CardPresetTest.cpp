@@ -56,7 +56,7 @@ protected:
         return ok;
     }
 
-    testreg::SavedTree savedDriverKey_{HKEY_LOCAL_MACHINE, kDriverKey};
+    testreg::SavedTree savedDriverKey_{kDriverKey};
     std::unique_ptr<CCardMixer> mixer;
     char path[MAX_PATH] = {};
 };

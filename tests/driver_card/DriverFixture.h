@@ -38,6 +38,6 @@ protected:
         return words;
     }
 
-    testreg::SavedTree savedDriverKey_{HKEY_LOCAL_MACHINE, kDriverKey};
+    testreg::SavedTree savedDriverKey_{kDriverKey};
     CPropertyChannel channel_{sim::SimulatedDriverIo()};
 };

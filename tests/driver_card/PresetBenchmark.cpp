@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "BenchTimer.h"
 #include "RegistryTree.h"
 #include "driver/CardMixer.h"
 #include "sim/SimDriver.h"
@@ -15,22 +16,10 @@ namespace {
 
 const std::string kDriverKey = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x";
 
-template <typename Step>
-void Measure(const char* what, int rounds, Step step) {
-    LARGE_INTEGER frequency, start, end;
-    ::QueryPerformanceFrequency(&frequency);
-    for (int i = 0; i < rounds / 10; ++i) step();  // warm-up
-    ::QueryPerformanceCounter(&start);
-    for (int i = 0; i < rounds; ++i) step();
-    ::QueryPerformanceCounter(&end);
-    const double total = static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-    std::printf("%-24s %6d rounds  %9.1f us each\n", what, rounds, total / rounds * 1e6);
-}
-
 }  // namespace
 
 int main() {
-    testreg::SavedTree saved(HKEY_LOCAL_MACHINE, kDriverKey);
+    testreg::SavedTree saved(kDriverKey);
     sim::ResetDriver(sim::Edition::Quintor);
     sim::InstallDevices(sim::EditionDevices(sim::Edition::Quintor));
     CCardMixer mixer(sim::SimulatedDriverIo(), sim::SimulatedMixerApi());
@@ -43,12 +32,12 @@ int main() {
     ::GetTempFileNameA(dir, "msp", 0, path);
     std::printf("controls in the map: %d\n", static_cast<int>(std::distance(mixer.ControlMap().begin(), mixer.ControlMap().end())));
 
-    Measure("SaveSettings (5.1)", 200, [&] {
+    bench::Measure("SaveSettings (5.1)", 200, [&] {
         FILE* f = std::fopen(path, "w");
         mixer.SaveSettings(f);
         std::fclose(f);
     });
-    Measure("LoadSettings (5.1)", 200, [&] {
+    bench::Measure("LoadSettings (5.1)", 200, [&] {
         FILE* f = std::fopen(path, "r");
         mixer.LoadSettings(f);
         std::fclose(f);

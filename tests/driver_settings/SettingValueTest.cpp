@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RegistrySnapshot.h"
+#include "RegistryTree.h"
 #include "SettingsFixture.h"
 #include "driver/SettingValue.h"
 
@@ -25,7 +25,7 @@ void PrintTo(const Stored& c, std::ostream* out) { *out << c.name; }
 
 class SettingValueTest : public ::testing::TestWithParam<Stored> {
 protected:
-    RegistrySnapshot scratch_{kScratch};
+    testreg::SavedTree scratch_{kScratch};
 };
 
 // Canaries around the caller's field show that nothing is written past it.
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingValueWrite, IsAFourByteLittleEndianBinary) {
-    RegistrySnapshot scratch{kScratch};
+    testreg::SavedTree scratch{kScratch};
     CRegistryKey key = MachineKey(kScratch.c_str());
     ASSERT_TRUE(WriteSettingWord(key, "Word", 0x11223344));
     const StoredValue stored = ReadStored(kScratch, "Word");
@@ -74,7 +74,7 @@ TEST(SettingValueWrite, IsAFourByteLittleEndianBinary) {
 }
 
 TEST(SettingValueWrite, MissingValuesAreWrittenBackOnlyWhenAsked) {
-    RegistrySnapshot scratch{kScratch};
+    testreg::SavedTree scratch{kScratch};
     CRegistryKey key = MachineKey(kScratch.c_str());
     EXPECT_EQ(ReadSettingWordOr(key, "Missing", 5), 5u);
     EXPECT_FALSE(ReadStored(kScratch, "Missing").exists);

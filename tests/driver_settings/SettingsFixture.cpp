@@ -83,7 +83,7 @@ SettingsTest::SettingsTest() {
           "SYSTEM\\CurrentControlSet\\Services\\cwcwdm\\Enum",
           "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System\\CurrentControlSet\\Enum",
           "SYSTEM\\CurrentControlSet\\Services\\Class"})
-        snapshots_.push_back(std::make_unique<RegistrySnapshot>(path));
+        snapshots_.push_back(std::make_unique<testreg::SavedTree>(path));
     StartDriver(sim::Edition::Quintor);
 }
 

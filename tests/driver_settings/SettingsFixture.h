@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "RegistrySnapshot.h"
+#include "RegistryTree.h"
 #include "driver/PropertyChannel.h"
 #include "sim/SimDriver.h"
 
@@ -67,5 +67,5 @@ protected:
     CPropertyChannel channel_{sim::SimulatedDriverIo()};
 
 private:
-    std::vector<std::unique_ptr<RegistrySnapshot>> snapshots_;
+    std::vector<std::unique_ptr<testreg::SavedTree>> snapshots_;
 };

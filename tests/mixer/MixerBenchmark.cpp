@@ -4,41 +4,16 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "BenchTimer.h"
 #include "framework/MessageBox.h"
 #include "mixer/MixerDevice.h"
 #include "sim/SimMixer.h"
 #include "sim/TestTopologies.h"
 
 namespace {
-
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t.QuadPart / frequency;
-}
-
-// Microseconds per call of `call`, over enough calls to last about 200 ms.
-double MicrosecondsPerCall(const std::function<void()>& call) {
-    call();  // warm
-    long calls = 0;
-    const double start = Now();
-    double elapsed = 0;
-    do {
-        for (int i = 0; i < 10; ++i) call();
-        calls += 10;
-        elapsed = Now() - start;
-    } while (elapsed < 0.2);
-    return elapsed * 1e6 / calls;
-}
 
 struct Link : CMixerLink {
     explicit Link(CMixerBase* mixer, bool readsMeter) : readsMeter_(readsMeter) { mixer_ = mixer; }
@@ -71,8 +46,8 @@ void BenchOpen(const char* topology, const std::vector<sim::DeviceSpec>& devices
             std::printf("  %-8s %-26s could not be opened\n", topology, device.name.c_str());
             continue;
         }
-        const double us = MicrosecondsPerCall(
-            [&] { mixer.Open(device.name.c_str(), device.manufacturerId, device.productId); });
+        const double us = bench::MicrosecondsPerCallFor(
+            0.2, [&] { mixer.Open(device.name.c_str(), device.manufacturerId, device.productId); });
         std::printf("  %-8s %-26s %2d destinations %3d controls: %8.1f us per Open\n", topology,
                     device.name.c_str(), mixer.GetDestinationCount(), ControlCount(mixer), us);
     }
@@ -108,7 +83,7 @@ int main() {
             links.push_back(std::make_unique<Link>(&mixer, false));
             mixer.AddListener(waveVolume, links.back().get());
         }
-        const double us = MicrosecondsPerCall([&] { mixer.Notify(waveVolume, false); });
+        const double us = bench::MicrosecondsPerCallFor(0.2, [&] { mixer.Notify(waveVolume, false); });
         std::printf("  %3d listeners: %8.3f us per Notify\n", count, us);
         for (auto& link : links) mixer.RemoveListener(waveVolume, link.get());
     }
@@ -120,7 +95,7 @@ int main() {
             links.push_back(std::make_unique<Link>(&mixer, reads));
             mixer.AddListener(meters[i % 2], links.back().get());
         }
-        const double us = MicrosecondsPerCall([&] { mixer.PollMeters(); });
+        const double us = bench::MicrosecondsPerCallFor(0.2, [&] { mixer.PollMeters(); });
         std::printf("  %-46s %8.3f us per PollMeters\n",
                     reads ? "each listener reads its meter (GetValue pair):" : "listeners that only count:", us);
         for (int i = 0; i < 10; ++i) {

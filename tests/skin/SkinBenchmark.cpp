@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchTimer.h"
 #include "skin/CoolBitmap.h"
 #include "skin/CoolDC.h"
 
@@ -12,15 +13,9 @@ namespace {
 
 const int kWidth = 400, kHeight = 300;
 
+// Mean time of one call after one warm-up call; pending GDI work counts too.
 double Microseconds(const std::function<void()>& work, int rounds) {
-    LARGE_INTEGER frequency, start, stop;
-    ::QueryPerformanceFrequency(&frequency);
-    work();  // warm up
-    ::QueryPerformanceCounter(&start);
-    for (int i = 0; i < rounds; ++i) work();
-    ::GdiFlush();
-    ::QueryPerformanceCounter(&stop);
-    return double(stop.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart) / rounds;
+    return bench::MicrosecondsPerCall(rounds, 1, work, [] { ::GdiFlush(); });
 }
 
 void Report(const char* what, double us) { std::printf("%-62s %10.1f us\n", what, us); }

@@ -1,7 +1,8 @@
 #pragma once
-// Test helpers on the real registry: a key tree saved at construction and put
-// back at destruction (tests change the driver's own keys), and plain reads
-// and writes that show what a store left behind.
+// Test helpers on the real registry below HKEY_LOCAL_MACHINE: a key tree saved
+// at construction and put back at destruction (tests change the program's and
+// the driver's own keys), and plain reads and writes that show what a store
+// left behind.
 #include <windows.h>
 
 #include <string>
@@ -9,11 +10,13 @@
 
 namespace testreg {
 
-// The whole tree below root\path as it was; restored (or removed again, when
-// it did not exist) when the object goes.
+// The whole tree below the path as it was, values and subkeys; put back when
+// the object goes. When the path did not exist, its first missing key is
+// removed instead, so parents a test created go too. Keys are put back
+// non-volatile: save the program's own keys only.
 class SavedTree {
 public:
-    SavedTree(HKEY root, std::string path);
+    explicit SavedTree(std::string path);
     ~SavedTree();
     SavedTree(const SavedTree&) = delete;
     SavedTree& operator=(const SavedTree&) = delete;
@@ -29,9 +32,9 @@ public:
     };
 
 private:
-    HKEY root_;
     std::string path_;
     bool existed_ = false;
+    std::string firstMissing_;  // removed on restore when the path did not exist
     Node saved_;
 };
 

@@ -14,9 +14,10 @@ SavedTree::Node ReadNode(HKEY key) {
         DWORD size = 0;
         if (::RegEnumValueA(key, index, name, &nameLength, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
             break;
-        SavedTree::Value value{name, type, std::vector<BYTE>(size)};
+        SavedTree::Value value{std::string(name, nameLength), type, std::vector<BYTE>(size)};
         nameLength = sizeof name;
-        ::RegEnumValueA(key, index, name, &nameLength, nullptr, &type, value.data.data(), &size);
+        BYTE* bytes = value.data.empty() ? nullptr : value.data.data();
+        ::RegEnumValueA(key, index, name, &nameLength, nullptr, &type, bytes, &size);
         node.values.push_back(std::move(value));
     }
     for (DWORD index = 0;; ++index) {
@@ -34,8 +35,8 @@ SavedTree::Node ReadNode(HKEY key) {
 
 void WriteNode(HKEY key, const SavedTree::Node& node) {
     for (const auto& value : node.values)
-        ::RegSetValueExA(key, value.name.c_str(), 0, value.type, value.data.data(),
-                         static_cast<DWORD>(value.data.size()));
+        ::RegSetValueExA(key, value.name.c_str(), 0, value.type,
+                         value.data.empty() ? nullptr : value.data.data(), static_cast<DWORD>(value.data.size()));
     for (const auto& [name, child] : node.children) {
         HKEY created = nullptr;
         if (::RegCreateKeyExA(key, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr) !=
@@ -54,23 +55,31 @@ HKEY CreateOrOpen(const std::string& path) {
 
 }  // namespace
 
-SavedTree::SavedTree(HKEY root, std::string path) : root_(root), path_(std::move(path)) {
+SavedTree::SavedTree(std::string path) : path_(std::move(path)) {
     HKEY key = nullptr;
-    existed_ = ::RegOpenKeyExA(root_, path_.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
+    existed_ = ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
     if (existed_) {
         saved_ = ReadNode(key);
         ::RegCloseKey(key);
+        return;
+    }
+    firstMissing_ = path_;
+    for (size_t end = path_.find('\\'); end != std::string::npos; end = path_.find('\\', end + 1)) {
+        if (!KeyExists(path_.substr(0, end))) {
+            firstMissing_ = path_.substr(0, end);
+            break;
+        }
     }
 }
 
 SavedTree::~SavedTree() {
-    ::RegDeleteTreeA(root_, path_.c_str());
-    ::RegDeleteKeyA(root_, path_.c_str());
-    if (!existed_) return;
-    HKEY key = nullptr;
-    if (::RegCreateKeyExA(root_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (!existed_) {
+        DeleteTree(firstMissing_);
         return;
+    }
+    DeleteTree(path_);
+    HKEY key = CreateOrOpen(path_);
+    if (!key) return;
     WriteNode(key, saved_);
     ::RegCloseKey(key);
 }
