@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "driver/NamedSubkeys.h"
-#include "mixer/RegistryKey.h"
+#include "framework/RegistryKey.h"
 
 namespace {
 

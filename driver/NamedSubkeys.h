@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mixer/RegistryKey.h"
+#include "framework/RegistryKey.h"
 
 // Longest set name, terminator excluded: names are read back through a
 // buffer of this many characters plus one.

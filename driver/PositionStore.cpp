@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "driver/NamedSubkeys.h"
-#include "mixer/RegistryKey.h"
+#include "framework/RegistryKey.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "mixer/RegistryKey.h"
+#include "framework/RegistryKey.h"
 
 // A helper set to HKEY_LOCAL_MACHINE and the given path.
 CRegistryKey MachineKey(const char* path);

@@ -10,7 +10,7 @@ target_sources(driver PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PositionStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RunningInstance.cpp
 )
-target_link_libraries(driver PUBLIC mixer registry)
+target_link_libraries(driver PUBLIC mixer)
 
 # The English line names (strings 4090, 5000-5008, 5014). An object library:
 # resources in a static library are never pulled into the program.

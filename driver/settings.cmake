@@ -9,4 +9,4 @@ target_sources(driver PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SpeakerStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SynthStore.cpp
 )
-target_link_libraries(driver PUBLIC registry)
+target_link_libraries(driver PUBLIC framework)

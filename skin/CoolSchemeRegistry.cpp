@@ -1,6 +1,6 @@
 #include "skin/CoolSchemeRegistry.h"
 
-#include "mixer/RegistryKey.h"
+#include "framework/RegistryKey.h"
 #include "skin/CoolScheme.h"
 
 const char kCoolSchemeKeyPath[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x\\ControlPanel";

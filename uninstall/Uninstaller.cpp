@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "framework/MessageBox.h"
-#include "mixer/RegistryKey.h"
+#include "framework/RegistryKey.h"
 #include "uninstall/BoundedPath.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "framework/Application.h"
-#include "mixer/RegistryKey.h"
+#include "framework/RegistryKey.h"
 #include "tests/registry/RegistryTestKey.h"
 
 namespace {

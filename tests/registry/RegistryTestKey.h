@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mixer/RegistryKey.h"
+#include "framework/RegistryKey.h"
 
 class RegistryTestKey : public ::testing::Test {
 protected:

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/Application.h"
-#include "mixer/RegistryKey.h"
+#include "framework/RegistryKey.h"
 #include "skin/CoolScheme.h"
 #include "skin/CoolSchemeRegistry.h"
 

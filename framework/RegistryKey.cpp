@@ -1,4 +1,4 @@
-#include "mixer/RegistryKey.h"
+#include "framework/RegistryKey.h"
 
 #include <shlwapi.h>
 
