@@ -9,4 +9,4 @@ source "$here/wine-env.sh"
 "$here/wine-prefix.sh"
 "$here/wine-session.sh" start
 trap '"$here/wine-session.sh" stop' EXIT
-ctest --test-dir "$BRAVA_BUILD_ROOT/x86_64" --output-on-failure --timeout 300 "$@"
+ctest --test-dir "$BRAVA_BUILD_ROOT/x86_64" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
