@@ -78,7 +78,8 @@ public:
     virtual bool GetValue(DWORD controlId, LONG& value);
 
     virtual bool HideLine(DWORD lineId);
-    // Meter controls get their own list: they are polled, not notified.
+    // Meter controls get their own list: they are polled, not notified. An
+    // unknown control or a null link is refused.
     virtual bool AddListener(DWORD controlId, CMixerLink* link);
     virtual bool RemoveListener(DWORD controlId, CMixerLink* link);
 
