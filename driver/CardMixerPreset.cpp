@@ -11,33 +11,35 @@ namespace {
 const char kBegin[] = "Begin NonWSS Settings";
 const char kEnd[] = "End NonWSS Settings";
 
-void WriteNumber(FILE* file, const char* key, int value) { std::fprintf(file, "%s %i\n", key, value); }
-void WriteText(FILE* file, const char* key, const char* text) { std::fprintf(file, "%s %s\n", key, text); }
+bool WriteNumber(FILE* file, const char* key, int value) { return PrintPresetText(file, "%s %i\n", key, value); }
+bool WriteText(FILE* file, const char* key, const char* text) { return PrintPresetText(file, "%s %s\n", key, text); }
 
 }  // namespace
 
 bool CCardMixer::SaveSettings(FILE* file) {
     if (file == nullptr) return false;
-    WritePresetBoundary(*this, file, kBegin);
-    WriteNumber(file, "SPDIFInScanMode", spdif_.InputMode());
-    WriteNumber(file, "SPDIFOutCopyPerm", spdif_.GetSpdifCopyBit());
-    WriteNumber(file, "SPDIFOutSource", spdif_.OutputSource());
-    WriteNumber(file, "MicAECMode", aec_.AecMode());
-    WriteNumber(file, "Senaura", speakers_.Sensaura3D());
-    WriteNumber(file, "MacroFX", speakers_.MacroFx());
-    WriteNumber(file, "A3DSplash", speakers_.SplashScreen());
-    WriteNumber(file, "StereoEnhance", speakers_.StereoExpansion());
-    WriteNumber(file, "EQEnabled", equalizer_.GetEqEnabled());
-    WriteText(file, "EQPresetName", equalizer_.CurrentPresetName().c_str());
-    WriteText(file, "SourcePosPreset", positions_.CurrentSchemeName().c_str());
-    WriteNumber(file, "MidiSWVoices", synth_.SwVoices());
-    WriteNumber(file, "MidiHWVoices", synth_.HwVoices());
-    WriteNumber(file, "MidiMemRes", synth_.SampleSetResident());
-    WriteNumber(file, "MidiVoiceAlloc", synth_.VoiceAllocation());
-    WriteText(file, "MidiCustomSetName", synth_.CustomSetFile());
-    WriteNumber(file, "MidiUseDefaultSet", synth_.UseDefaultSet());
-    WritePresetBoundary(*this, file, kEnd);
-    return CMixerDevice::SaveSettings(file);
+    // A refused write ends the save: the file is incomplete whatever follows.
+    const bool written =
+        WritePresetBoundary(*this, file, kBegin) &&
+        WriteNumber(file, "SPDIFInScanMode", spdif_.InputMode()) &&
+        WriteNumber(file, "SPDIFOutCopyPerm", spdif_.GetSpdifCopyBit()) &&
+        WriteNumber(file, "SPDIFOutSource", spdif_.OutputSource()) &&
+        WriteNumber(file, "MicAECMode", aec_.AecMode()) &&
+        WriteNumber(file, "Senaura", speakers_.Sensaura3D()) &&
+        WriteNumber(file, "MacroFX", speakers_.MacroFx()) &&
+        WriteNumber(file, "A3DSplash", speakers_.SplashScreen()) &&
+        WriteNumber(file, "StereoEnhance", speakers_.StereoExpansion()) &&
+        WriteNumber(file, "EQEnabled", equalizer_.GetEqEnabled()) &&
+        WriteText(file, "EQPresetName", equalizer_.CurrentPresetName().c_str()) &&
+        WriteText(file, "SourcePosPreset", positions_.CurrentSchemeName().c_str()) &&
+        WriteNumber(file, "MidiSWVoices", synth_.SwVoices()) &&
+        WriteNumber(file, "MidiHWVoices", synth_.HwVoices()) &&
+        WriteNumber(file, "MidiMemRes", synth_.SampleSetResident()) &&
+        WriteNumber(file, "MidiVoiceAlloc", synth_.VoiceAllocation()) &&
+        WriteText(file, "MidiCustomSetName", synth_.CustomSetFile()) &&
+        WriteNumber(file, "MidiUseDefaultSet", synth_.UseDefaultSet()) &&
+        WritePresetBoundary(*this, file, kEnd);
+    return written && CMixerDevice::SaveSettings(file);
 }
 
 bool CCardMixer::LoadSettings(FILE* file) {

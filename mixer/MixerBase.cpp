@@ -32,8 +32,7 @@ bool CMixerBase::LoadSettings(FILE* file) {
 
 bool CMixerBase::SaveSettings(FILE* file) {
     if (file == nullptr) return false;
-    WriteMixerSection(*this, file, true);
-    return true;
+    return WriteMixerSection(*this, file, true) && PresetWriteComplete(file);
 }
 
 bool CMixerBase::LookupLine(DWORD lineId, MixerLineRecord*& out) {

@@ -11,6 +11,7 @@
 
 #include "RegistryTree.h"
 #include "driver/CardMixer.h"
+#include "mixer/MixerPresetSection.h"
 #include "sim/SimDriver.h"
 #include "sim/SimMixer.h"
 
@@ -155,6 +156,24 @@ TEST_F(CardPreset, AMixerSectionBeforeTheLastFoundKeyStillApplies) {
     ASSERT_TRUE(mixer->SetValue(kMasterVolume, DWORD{100}, DWORD{200}));
     ASSERT_TRUE(Load("Begin settings\n1\t2\t 9 10\nEnd settings\nMidiUseDefaultSet 1\n"));
     EXPECT_EQ(sim::ControlValues(0, kMasterVolume), (std::vector<LONG>{9, 10}));
+}
+
+TEST_F(CardPreset, AFailedWriteIsAFailedSave) {
+    // Opened for reading only: every write fails, as on a full disk.
+    FILE* f = std::fopen(path, "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(mixer->SaveSettings(f));
+    std::fclose(f);
+    EXPECT_EQ(std::ifstream(path, std::ios::binary).peek(), std::ifstream::traits_type::eof());
+
+    // The program's own save: the same file as SaveSettings writes.
+    const std::string expected = Save();
+    ASSERT_TRUE(DeleteFileA(path));
+    EXPECT_TRUE(SavePresetFile(*mixer, path));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream written;
+    written << in.rdbuf();
+    EXPECT_EQ(written.str(), expected);
 }
 
 TEST_F(CardPreset, NoFileNoWork) {
