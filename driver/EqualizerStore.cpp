@@ -70,15 +70,22 @@ void CEqualizerStore::WriteBandCount() {
     if (ReadNumber(rate, "MaxNoOfBands", &maximum)) maxBandCount_ = static_cast<int>(maximum);
 }
 
+// Reads a stored table through a copy of the live one: a value too long for
+// the table fails and may leave the buffer it was read into undefined, so the
+// table itself changes only on success (a shorter value replaces its first
+// bytes only).
+template <typename T>
+void ReadTable(const CRegistryKey& key, const char* name, std::vector<T>& table, const char* subkey) {
+    std::vector<T> scratch(table);
+    if (key.QueryBinary(name, scratch.data(), static_cast<DWORD>(scratch.size() * sizeof(T)), subkey))
+        table.swap(scratch);
+}
+
 void CEqualizerStore::ReadTables(const char* subkey) {
     CRegistryKey band = MachineKey(BandKeyPath());
-    // Each read is bounded by its table; a longer value fails and leaves the
-    // table as it was, a shorter one fills its first bytes only.
-    band.QueryBinary("GainTable", gains_.data(), static_cast<DWORD>(gains_.size()), subkey);
-    band.QueryBinary("FrequencyTable", frequencies_.data(),
-                     static_cast<DWORD>(frequencies_.size() * sizeof(WORD)), subkey);
-    band.QueryBinary("BandwidthTable", bandwidths_.data(),
-                     static_cast<DWORD>(bandwidths_.size() * sizeof(WORD)), subkey);
+    ReadTable(band, "GainTable", gains_, subkey);
+    ReadTable(band, "FrequencyTable", frequencies_, subkey);
+    ReadTable(band, "BandwidthTable", bandwidths_, subkey);
 }
 
 void CEqualizerStore::WriteTables(const char* subkey) {
@@ -154,18 +161,21 @@ bool CEqualizerStore::ReadBandLevels(DWORD* levels, int count) {
     return true;
 }
 
-const char* CEqualizerStore::GetEqPresetName(int index) const {
-    if (index < 0 || index >= GetEqPresetCount()) return nullptr;
-    return presetNames_[index].c_str();
+std::string CEqualizerStore::GetEqPresetName(int index) const {
+    if (index < 0 || index >= GetEqPresetCount()) return std::string();
+    return presetNames_[index];
 }
 
 bool CEqualizerStore::ListEqPresets(const char* name, bool* found) {
     if (found != nullptr) *found = false;
+    // The name is copied before the list it may point into is emptied.
+    const std::string wanted = name != nullptr ? name : "";
     presetNames_.clear();
     CRegistryKey band = MachineKey(BandKeyPath());
     const int count = band.GetSubkeyCount();
     if (count < 0) return false;
-    return ListNamedSubkeys(band, count, kCurrentSet, name, found, presetNames_);
+    return ListNamedSubkeys(band, count, kCurrentSet, name != nullptr ? wanted.c_str() : nullptr, found,
+                            presetNames_);
 }
 
 bool CEqualizerStore::LoadEqPreset(const char* name, bool apply) {

@@ -25,9 +25,9 @@ CRegistryKey PositioningKey() {
 
 CPositionStore::CPositionStore(CPropertyChannel& channel) : channel_(channel) {}
 
-const char* CPositionStore::GetSchemeName(int index) const {
-    if (index < 0 || index >= GetSchemeCount()) return nullptr;
-    return schemeNames_[index].c_str();
+std::string CPositionStore::GetSchemeName(int index) const {
+    if (index < 0 || index >= GetSchemeCount()) return std::string();
+    return schemeNames_[index];
 }
 
 void CPositionStore::StorePositionScheme(const BYTE* balance, const BYTE* fader, int size, const char* name) {
@@ -91,19 +91,24 @@ int CPositionStore::LoadPositionScheme(BYTE* balance, BYTE* fader, int size, con
 
 bool CPositionStore::ListPositionSchemes(const char* name, bool* found) {
     if (found != nullptr) *found = false;
+    // The name is copied before the list it may point into is emptied.
+    const std::string wanted = name != nullptr ? name : "";
     schemeNames_.clear();
     CRegistryKey key = PositioningKey();
     const int count = key.GetSubkeyCount();
     if (count < 2) return false;
-    return ListNamedSubkeys(key, count, kCurrentScheme, name, found, schemeNames_);
+    return ListNamedSubkeys(key, count, kCurrentScheme, name != nullptr ? wanted.c_str() : nullptr, found,
+                            schemeNames_);
 }
 
 bool CPositionStore::ReloadPositionSchemes(const char* name) {
-    const bool listed = ListPositionSchemes();
     if (name != nullptr) {
-        currentSchemeName_ = name;
+        const std::string scheme = name;  // before the list is rebuilt
+        const bool listed = ListPositionSchemes();
+        currentSchemeName_ = scheme;
         return listed;
     }
+    const bool listed = ListPositionSchemes();
     char stored[127] = {};
     if (PositioningKey().QueryValue("Name", stored, sizeof stored, kCurrentScheme)) {
         currentSchemeName_ = stored;
@@ -117,8 +122,14 @@ bool CPositionStore::ReloadPositionSchemes(const char* name) {
 
 bool CPositionStore::DeletePositionScheme(const char* name) {
     if (name == nullptr) return false;
+    // Only a listed scheme: the working scheme, a nested path ("a\\b") or a
+    // name the listing cannot read would delete keys the page never shows.
+    const std::string scheme = name;
+    bool found = false;
+    ListPositionSchemes(scheme.c_str(), &found);
+    if (!found) return false;
     CRegistryKey key = PositioningKey();
-    const bool deleted = key.DeleteKey(name);
+    const bool deleted = key.DeleteKey(scheme.c_str());
     ListPositionSchemes();
     return deleted;
 }
