@@ -1,4 +1,6 @@
 // The driver features' section of preset files, around the mixer section.
+#include <windows.h>
+
 #include <cstdio>
 #include <string>
 
@@ -13,6 +15,12 @@ const char kEnd[] = "End NonWSS Settings";
 
 bool WriteNumber(FILE* file, const char* key, int value) { return PrintPresetText(file, "%s %i\n", key, value); }
 bool WriteText(FILE* file, const char* key, const char* text) { return PrintPresetText(file, "%s %s\n", key, text); }
+
+// A file, not a folder, that exists now.
+bool IsExistingFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
 
 }  // namespace
 
@@ -71,7 +79,11 @@ bool CCardMixer::LoadSettings(FILE* file) {
     number("MidiHWVoices", [this](int v) { synth_.SetHwVoices(v); });
     number("MidiMemRes", [this](int v) { synth_.SetSampleSetResident(v); });
     number("MidiVoiceAlloc", [this](int v) { synth_.SetVoiceAllocation(v); });
-    word("MidiCustomSetName", [this](const char* path) { synth_.SetCustomSetFile(path); });
+    // The set's path is the whole rest of its line ("C:\Program Files\..." holds
+    // a space), and only a file that exists is handed to the driver.
+    std::string setFile;
+    if (reader.FindText("MidiCustomSetName", setFile) && IsExistingFile(setFile))
+        synth_.SetCustomSetFile(setFile.c_str());
     number("MidiUseDefaultSet", [this](int v) { synth_.SetUseDefaultSet(v); });
     // A file whose last key was absent leaves the reader at its end, and a file
     // without the features' section (the applet's) has its mixer section before

@@ -136,6 +136,56 @@ TEST_F(CardPreset, NamesAreOneWordAndAnEmptyNameChangesNothing) {
         << "a line is read in pieces of 510 characters";
 }
 
+// A DLS set below a folder whose name holds spaces, as under "Program Files".
+class CustomSetFile : public CardPreset {
+protected:
+    void SetUp() override {
+        CardPreset::SetUp();
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        folder = std::string(temp) + "Brava sets " + std::to_string(GetCurrentProcessId());
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        set = folder + "\\Orchestra set.dls";
+        FILE* f = std::fopen(set.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    void TearDown() override {
+        DeleteFileA(set.c_str());
+        RemoveDirectoryA(folder.c_str());
+        CardPreset::TearDown();
+    }
+    std::string folder;
+    std::string set;
+};
+
+TEST_F(CustomSetFile, AWholePathWithSpacesIsLoadedAndTheDriverToldOfIt) {
+    ASSERT_TRUE(Load("MidiCustomSetName " + set + "\nMidiUseDefaultSet 0\n"));
+    EXPECT_EQ(mixer->Synth().CustomSetFile(), set);
+    const testreg::Stored stored = testreg::Read(kDriverKey + "\\Algorithms\\WaveTable", "OverrideSetFilename");
+    EXPECT_EQ(stored.Text(), set);
+    EXPECT_EQ(mixer->Synth().UseDefaultSet(), 0);
+    EXPECT_EQ(sim::SimulatedDriverState().sampleSet, set) << "the driver loads the file that exists";
+}
+
+TEST_F(CustomSetFile, SavedAndLoadedBackWhole) {
+    ASSERT_TRUE(mixer->Synth().SetCustomSetFile(set.c_str()));
+    const std::string saved = Save();
+    EXPECT_NE(saved.find("MidiCustomSetName " + set + "\r\n"), std::string::npos) << "written as before";
+    ASSERT_TRUE(mixer->Synth().SetCustomSetFile("C:\\other.dls"));
+    ASSERT_TRUE(Load(saved));
+    EXPECT_EQ(mixer->Synth().CustomSetFile(), set);
+}
+
+TEST_F(CustomSetFile, ANameWithoutAFileChangesNothing) {
+    ASSERT_TRUE(mixer->Synth().SetCustomSetFile(set.c_str()));
+    for (const std::string& name : {folder + "\\missing.dls", folder, std::string("C:\\Program"),
+                                    set.substr(0, set.find(' '))}) {
+        ASSERT_TRUE(Load("MidiCustomSetName " + name + "\n"));
+        EXPECT_EQ(mixer->Synth().CustomSetFile(), set) << name;
+    }
+}
+
 TEST_F(CardPreset, KeysStandAnywhereAndUnreadableValuesChangeNothing) {
     mixer->Aec().SetAecMode(1);
     mixer->Synth().SetSwVoices(64);
