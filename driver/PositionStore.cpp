@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "driver/NamedSubkeys.h"
+#include "driver/SettingValue.h"
 #include "framework/RegistryKey.h"
 
 namespace {
@@ -14,12 +15,6 @@ const DWORD kTableBytes = CPositionStore::kSources;
 // Where a source sits when no scheme can be read: centred, at the front.
 const BYTE kFallbackBalance = 64;
 const BYTE kFallbackFader = 0;
-
-CRegistryKey PositioningKey() {
-    CRegistryKey key;
-    key.SetKey(HKEY_LOCAL_MACHINE, kPositioningKey);
-    return key;
-}
 
 }  // namespace
 
@@ -35,7 +30,7 @@ void CPositionStore::StorePositionScheme(const BYTE* balance, const BYTE* fader,
     // A name the listing cannot read back (empty, or longer than it reads)
     // would hide this scheme and end the listing of every scheme after it.
     if (name != nullptr && (*name == '\0' || std::strlen(name) > kMaxSetNameLength)) return;
-    CRegistryKey key = PositioningKey();
+    CRegistryKey key = MachineKey(kPositioningKey);
     bool nameWritten = true;  // also when there is no named scheme to write
     if (name != nullptr) {
         key.CreateKey(name);
@@ -54,7 +49,7 @@ void CPositionStore::StorePositionScheme(const BYTE* balance, const BYTE* fader,
 
 int CPositionStore::LoadPositionScheme(BYTE* balance, BYTE* fader, int size, const char* name) {
     if (size != kSources || balance == nullptr || fader == nullptr) return 0;
-    CRegistryKey key = PositioningKey();
+    CRegistryKey key = MachineKey(kPositioningKey);
     // Read into tables that start at the fallback so that a stored table
     // shorter than 19 bytes still leaves every entry defined.
     BYTE balances[kSources];
@@ -73,8 +68,8 @@ int CPositionStore::LoadPositionScheme(BYTE* balance, BYTE* fader, int size, con
     } else {
         loaded = key.QueryBinary("BalanceTable", balances, kTableBytes, kCurrentScheme) &&
                  key.QueryBinary("FaderTable", faders, kTableBytes, kCurrentScheme);
-        char stored[256] = {};
-        if (loaded && key.QueryValue("Name", stored, sizeof stored, kCurrentScheme))
+        char stored[256];
+        if (loaded && ReadSettingText(key, "Name", stored, sizeof stored, kCurrentScheme))
             currentSchemeName_ = stored;
         else
             currentSchemeName_.clear();
@@ -94,7 +89,7 @@ bool CPositionStore::ListPositionSchemes(const char* name, bool* found) {
     // The name is copied before the list it may point into is emptied.
     const std::string wanted = name != nullptr ? name : "";
     schemeNames_.clear();
-    CRegistryKey key = PositioningKey();
+    CRegistryKey key = MachineKey(kPositioningKey);
     const int count = key.GetSubkeyCount();
     if (count < 2) return false;
     return ListNamedSubkeys(key, count, kCurrentScheme, name != nullptr ? wanted.c_str() : nullptr, found,
@@ -109,8 +104,8 @@ bool CPositionStore::ReloadPositionSchemes(const char* name) {
         return listed;
     }
     const bool listed = ListPositionSchemes();
-    char stored[127] = {};
-    if (PositioningKey().QueryValue("Name", stored, sizeof stored, kCurrentScheme)) {
+    char stored[127];
+    if (ReadSettingText(MachineKey(kPositioningKey), "Name", stored, sizeof stored, kCurrentScheme)) {
         currentSchemeName_ = stored;
     } else if (!schemeNames_.empty()) {
         currentSchemeName_ = schemeNames_.front();
@@ -128,7 +123,7 @@ bool CPositionStore::DeletePositionScheme(const char* name) {
     bool found = false;
     ListPositionSchemes(scheme.c_str(), &found);
     if (!found) return false;
-    CRegistryKey key = PositioningKey();
+    CRegistryKey key = MachineKey(kPositioningKey);
     const bool deleted = key.DeleteKey(scheme.c_str());
     ListPositionSchemes();
     return deleted;
@@ -139,7 +134,7 @@ bool CPositionStore::DeletePositionScheme(const char* name) {
 bool CPositionStore::IsCurrentSchemeSaved() const {
     if (currentSchemeName_.empty()) return true;
     const char* scheme = currentSchemeName_.c_str();
-    CRegistryKey key = PositioningKey();
+    CRegistryKey key = MachineKey(kPositioningKey);
     const char* const tables[] = {"BalanceTable", "FaderTable"};
     for (const char* table : tables) {
         BYTE working[kSources] = {};
@@ -151,12 +146,12 @@ bool CPositionStore::IsCurrentSchemeSaved() const {
     }
     DWORD workingFlags = 0;
     DWORD storedFlags = 0;
-    return key.QueryBinary("Flags", &workingFlags, sizeof workingFlags, kCurrentScheme) &&
-           key.QueryBinary("Flags", &storedFlags, sizeof storedFlags, scheme) && workingFlags == storedFlags;
+    return ReadSettingWord(key, "Flags", &workingFlags, kCurrentScheme) &&
+           ReadSettingWord(key, "Flags", &storedFlags, scheme) && workingFlags == storedFlags;
 }
 
 bool CPositionStore::SetPositionFlags(DWORD flags, const char* name) {
-    CRegistryKey key = PositioningKey();
+    CRegistryKey key = MachineKey(kPositioningKey);
     bool written = key.SetDWORD("Flags", flags, kCurrentScheme);
     if (name != nullptr) written = key.SetDWORD("Flags", flags, name);
     return written;
@@ -164,7 +159,7 @@ bool CPositionStore::SetPositionFlags(DWORD flags, const char* name) {
 
 bool CPositionStore::GetPositionFlags(DWORD* flags) const {
     if (flags == nullptr) return false;
-    return PositioningKey().QueryDWORD("Flags", flags, kCurrentScheme);
+    return ReadSettingWord(MachineKey(kPositioningKey), "Flags", flags, kCurrentScheme);
 }
 
 void CPositionStore::SendSourcePosition(int index, int balance, int fader) {
