@@ -26,7 +26,7 @@ CCardMixer::CCardMixer(IDriverIo& driverIo, IMixerApi& mixerApi)
       equalizer_(channel_),
       positions_(channel_),
       spdif_(channel_),
-      synth_(channel_, identity_),
+      synth_(channel_),
       speakers_(channel_, identity_),
       aec_(channel_) {}
 
@@ -55,7 +55,7 @@ BOOL CCardMixer::CreateMixer() {
     speakers_.LoadSpeakerSettings();
     equalizer_.LoadEqPreset(nullptr, false);
     equalizer_.GetEqPeakMeters();
-    synth_.LoadSynthSettings();
+    synth_.LoadSynthSettings(SixChannel());
     spdif_.LoadSpdifSettings();
     aec_.SyncAecState(true);
     positions_.ReloadPositionSchemes(nullptr);

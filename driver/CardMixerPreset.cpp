@@ -1,4 +1,6 @@
 // The driver features' section of preset files, around the mixer section.
+#include <windows.h>
+
 #include <cstdio>
 #include <string>
 
@@ -11,33 +13,41 @@ namespace {
 const char kBegin[] = "Begin NonWSS Settings";
 const char kEnd[] = "End NonWSS Settings";
 
-void WriteNumber(FILE* file, const char* key, int value) { std::fprintf(file, "%s %i\n", key, value); }
-void WriteText(FILE* file, const char* key, const char* text) { std::fprintf(file, "%s %s\n", key, text); }
+bool WriteNumber(FILE* file, const char* key, int value) { return PrintPresetText(file, "%s %i\n", key, value); }
+bool WriteText(FILE* file, const char* key, const char* text) { return PrintPresetText(file, "%s %s\n", key, text); }
+
+// A file, not a folder, that exists now.
+bool IsExistingFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
 
 }  // namespace
 
 bool CCardMixer::SaveSettings(FILE* file) {
     if (file == nullptr) return false;
-    WritePresetBoundary(*this, file, kBegin);
-    WriteNumber(file, "SPDIFInScanMode", spdif_.InputMode());
-    WriteNumber(file, "SPDIFOutCopyPerm", spdif_.GetSpdifCopyBit());
-    WriteNumber(file, "SPDIFOutSource", spdif_.OutputSource());
-    WriteNumber(file, "MicAECMode", aec_.AecMode());
-    WriteNumber(file, "Senaura", speakers_.Sensaura3D());
-    WriteNumber(file, "MacroFX", speakers_.MacroFx());
-    WriteNumber(file, "A3DSplash", speakers_.SplashScreen());
-    WriteNumber(file, "StereoEnhance", speakers_.StereoExpansion());
-    WriteNumber(file, "EQEnabled", equalizer_.GetEqEnabled());
-    WriteText(file, "EQPresetName", equalizer_.CurrentPresetName().c_str());
-    WriteText(file, "SourcePosPreset", positions_.CurrentSchemeName().c_str());
-    WriteNumber(file, "MidiSWVoices", synth_.SwVoices());
-    WriteNumber(file, "MidiHWVoices", synth_.HwVoices());
-    WriteNumber(file, "MidiMemRes", synth_.SampleSetResident());
-    WriteNumber(file, "MidiVoiceAlloc", synth_.VoiceAllocation());
-    WriteText(file, "MidiCustomSetName", synth_.CustomSetFile());
-    WriteNumber(file, "MidiUseDefaultSet", synth_.UseDefaultSet());
-    WritePresetBoundary(*this, file, kEnd);
-    return CMixerDevice::SaveSettings(file);
+    // A refused write ends the save: the file is incomplete whatever follows.
+    const bool written =
+        WritePresetBoundary(*this, file, kBegin) &&
+        WriteNumber(file, "SPDIFInScanMode", spdif_.InputMode()) &&
+        WriteNumber(file, "SPDIFOutCopyPerm", spdif_.GetSpdifCopyBit()) &&
+        WriteNumber(file, "SPDIFOutSource", spdif_.OutputSource()) &&
+        WriteNumber(file, "MicAECMode", aec_.AecMode()) &&
+        WriteNumber(file, "Senaura", speakers_.Sensaura3D()) &&
+        WriteNumber(file, "MacroFX", speakers_.MacroFx()) &&
+        WriteNumber(file, "A3DSplash", speakers_.SplashScreen()) &&
+        WriteNumber(file, "StereoEnhance", speakers_.StereoExpansion()) &&
+        WriteNumber(file, "EQEnabled", equalizer_.GetEqEnabled()) &&
+        WriteText(file, "EQPresetName", equalizer_.CurrentPresetName().c_str()) &&
+        WriteText(file, "SourcePosPreset", positions_.CurrentSchemeName().c_str()) &&
+        WriteNumber(file, "MidiSWVoices", synth_.SwVoices()) &&
+        WriteNumber(file, "MidiHWVoices", synth_.HwVoices()) &&
+        WriteNumber(file, "MidiMemRes", synth_.SampleSetResident()) &&
+        WriteNumber(file, "MidiVoiceAlloc", synth_.VoiceAllocation()) &&
+        WriteText(file, "MidiCustomSetName", synth_.CustomSetFile()) &&
+        WriteNumber(file, "MidiUseDefaultSet", synth_.UseDefaultSet()) &&
+        WritePresetBoundary(*this, file, kEnd);
+    return written && CMixerDevice::SaveSettings(file);
 }
 
 bool CCardMixer::LoadSettings(FILE* file) {
@@ -69,7 +79,11 @@ bool CCardMixer::LoadSettings(FILE* file) {
     number("MidiHWVoices", [this](int v) { synth_.SetHwVoices(v); });
     number("MidiMemRes", [this](int v) { synth_.SetSampleSetResident(v); });
     number("MidiVoiceAlloc", [this](int v) { synth_.SetVoiceAllocation(v); });
-    word("MidiCustomSetName", [this](const char* path) { synth_.SetCustomSetFile(path); });
+    // The set's path is the whole rest of its line ("C:\Program Files\..." holds
+    // a space), and only a file that exists is handed to the driver.
+    std::string setFile;
+    if (reader.FindText("MidiCustomSetName", setFile) && IsExistingFile(setFile))
+        synth_.SetCustomSetFile(setFile.c_str());
     number("MidiUseDefaultSet", [this](int v) { synth_.SetUseDefaultSet(v); });
     // A file whose last key was absent leaves the reader at its end, and a file
     // without the features' section (the applet's) has its mixer section before

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "driver/SettingValue.h"
 #include "driver/SettingsKeys.h"
 
 namespace {
@@ -14,18 +15,6 @@ constexpr char kWdmEnumKey[] = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm\\Enu
 constexpr char kProfileEnumPrefix[] =
     "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System\\CurrentControlSet\\Enum\\";
 constexpr char kMixerDefaults[] = "\\DirectSound\\Mixer Defaults";
-
-// A read-only look-up of a text value below HKEY_LOCAL_MACHINE, at most
-// `size` bytes; `text` has room for one more so it always ends in a zero.
-void ReadMachineText(const char* keyPath, const char* name, char* text, DWORD size) {
-    std::memset(text, 0, size + 1);
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-    if (::RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) !=
-        ERROR_SUCCESS)
-        text[0] = '\0';
-    ::RegCloseKey(key);
-}
 
 // The first present "MEDIA" device whose first hardware ID names the card:
 // its driver key name below the class key, or nothing.
@@ -60,16 +49,17 @@ BOOL CDriverIdentity::RegisterDriverKey(DWORD osMajorVersion) {
     if (osMajorVersion == 4) {
         FindMediaDriverKey(channel_.Io(), path, sizeof path);
     } else {
-        char instance[128 + 1];
-        ReadMachineText(kWdmEnumKey, "0", instance, 128);
+        // The first device instance, up to 128 bytes (empty when missing).
+        char instance[128];
+        ReadSettingText(MachineKey(kWdmEnumKey), "0", instance, sizeof instance);
         if (instance[0] != '\0') std::snprintf(path, sizeof path, "%s%s", kProfileEnumPrefix, instance);
     }
     return channel_.WriteRegistryString(settings_keys::kBasics, "DriverKey", path);
 }
 
 void CDriverIdentity::ResetDirectSoundAcceleration(DWORD flags) {
-    char driverKey[512 + 1];
-    ReadMachineText(settings_keys::kBasics, "DriverKey", driverKey, 512);
+    char driverKey[512];
+    ReadSettingText(MachineKey(settings_keys::kBasics), "DriverKey", driverKey, sizeof driverKey);
     if (driverKey[0] == '\0' || (flags & 2) == 0) return;
     const std::string mixerDefaults = std::string(driverKey) + kMixerDefaults;
     channel_.WriteRegistryNumber(mixerDefaults.c_str(), "Acceleration", 0);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "driver/NamedSubkeys.h"
+#include "driver/SettingValue.h"
 #include "framework/RegistryKey.h"
 
 namespace {
@@ -13,30 +14,12 @@ const char kCurrentSet[] = "CurrentSet";
 // The driver keeps one set of band tables per sample rate; it runs at 48 kHz.
 const int kSampleRate = 48000;
 
-CRegistryKey MachineKey(const std::string& path) {
-    CRegistryKey key;
-    key.SetKey(HKEY_LOCAL_MACHINE, path.c_str());
-    return key;
-}
-
 std::string RateKeyPath() { return std::string(kEqualizationKey) + "\\" + std::to_string(kSampleRate); }
 
 const char* BandKeyName(int bandCount) {
     if (bandCount == 10) return "10-Bands";
     if (bandCount == 5) return "5-Bands";
     return "2-Bands";
-}
-
-// A 4-byte switch or count; a missing value leaves *value alone.
-bool ReadNumber(const CRegistryKey& key, const char* name, DWORD* value, const char* subkey = nullptr) {
-    DWORD read = 0;
-    if (!key.QueryBinary(name, &read, sizeof read, subkey)) return false;
-    *value = read;
-    return true;
-}
-
-bool WriteNumber(CRegistryKey& key, const char* name, DWORD value, const char* subkey = nullptr) {
-    return key.SetBinary(name, &value, sizeof value, subkey);
 }
 
 }  // namespace
@@ -65,20 +48,27 @@ std::string CEqualizerStore::BandKeyPath() {
 
 void CEqualizerStore::WriteBandCount() {
     CRegistryKey rate = MachineKey(RateKeyPath());
-    WriteNumber(rate, "CurrentNoOfBands", static_cast<DWORD>(bandCount_));
+    WriteSettingWord(rate, "CurrentNoOfBands", static_cast<DWORD>(bandCount_));
     DWORD maximum = 0;
-    if (ReadNumber(rate, "MaxNoOfBands", &maximum)) maxBandCount_ = static_cast<int>(maximum);
+    if (ReadSettingWord(rate, "MaxNoOfBands", &maximum)) maxBandCount_ = static_cast<int>(maximum);
+}
+
+// Reads a stored table through a copy of the live one: a value too long for
+// the table fails and may leave the buffer it was read into undefined, so the
+// table itself changes only on success (a shorter value replaces its first
+// bytes only).
+template <typename T>
+void ReadTable(const CRegistryKey& key, const char* name, std::vector<T>& table, const char* subkey) {
+    std::vector<T> scratch(table);
+    if (key.QueryBinary(name, scratch.data(), static_cast<DWORD>(scratch.size() * sizeof(T)), subkey))
+        table.swap(scratch);
 }
 
 void CEqualizerStore::ReadTables(const char* subkey) {
     CRegistryKey band = MachineKey(BandKeyPath());
-    // Each read is bounded by its table; a longer value fails and leaves the
-    // table as it was, a shorter one fills its first bytes only.
-    band.QueryBinary("GainTable", gains_.data(), static_cast<DWORD>(gains_.size()), subkey);
-    band.QueryBinary("FrequencyTable", frequencies_.data(),
-                     static_cast<DWORD>(frequencies_.size() * sizeof(WORD)), subkey);
-    band.QueryBinary("BandwidthTable", bandwidths_.data(),
-                     static_cast<DWORD>(bandwidths_.size() * sizeof(WORD)), subkey);
+    ReadTable(band, "GainTable", gains_, subkey);
+    ReadTable(band, "FrequencyTable", frequencies_, subkey);
+    ReadTable(band, "BandwidthTable", bandwidths_, subkey);
 }
 
 void CEqualizerStore::WriteTables(const char* subkey) {
@@ -115,13 +105,13 @@ void CEqualizerStore::SetEqEnabled(int on) {
     enabled_ = on;
     channel_.Command(on != 0 ? SFCMD_EQ_ON : SFCMD_EQ_OFF);
     CRegistryKey equalization = MachineKey(kEqualizationKey);
-    WriteNumber(equalization, "EnableEQ", static_cast<DWORD>(on));
+    WriteSettingWord(equalization, "EnableEQ", static_cast<DWORD>(on));
     ApplyEqualizer();
 }
 
 int CEqualizerStore::GetEqEnabled() {
     DWORD on = 0;
-    ReadNumber(MachineKey(kEqualizationKey), "EnableEQ", &on);
+    ReadSettingWord(MachineKey(kEqualizationKey), "EnableEQ", &on);
     enabled_ = static_cast<int>(on);
     return enabled_;
 }
@@ -129,12 +119,12 @@ int CEqualizerStore::GetEqEnabled() {
 void CEqualizerStore::SetEqPeakMeters(int on) {
     peakMeters_ = on;
     CRegistryKey equalization = MachineKey(kEqualizationKey);
-    WriteNumber(equalization, "EnableEQPeakMeters", static_cast<DWORD>(on));
+    WriteSettingWord(equalization, "EnableEQPeakMeters", static_cast<DWORD>(on));
 }
 
 int CEqualizerStore::GetEqPeakMeters() {
     DWORD on = 0;
-    ReadNumber(MachineKey(kEqualizationKey), "EnableEQPeakMeters", &on);
+    ReadSettingWord(MachineKey(kEqualizationKey), "EnableEQPeakMeters", &on);
     peakMeters_ = static_cast<int>(on);
     return peakMeters_;
 }
@@ -154,26 +144,29 @@ bool CEqualizerStore::ReadBandLevels(DWORD* levels, int count) {
     return true;
 }
 
-const char* CEqualizerStore::GetEqPresetName(int index) const {
-    if (index < 0 || index >= GetEqPresetCount()) return nullptr;
-    return presetNames_[index].c_str();
+std::string CEqualizerStore::GetEqPresetName(int index) const {
+    if (index < 0 || index >= GetEqPresetCount()) return std::string();
+    return presetNames_[index];
 }
 
 bool CEqualizerStore::ListEqPresets(const char* name, bool* found) {
     if (found != nullptr) *found = false;
+    // The name is copied before the list it may point into is emptied.
+    const std::string wanted = name != nullptr ? name : "";
     presetNames_.clear();
     CRegistryKey band = MachineKey(BandKeyPath());
     const int count = band.GetSubkeyCount();
     if (count < 0) return false;
-    return ListNamedSubkeys(band, count, kCurrentSet, name, found, presetNames_);
+    return ListNamedSubkeys(band, count, kCurrentSet, name != nullptr ? wanted.c_str() : nullptr, found,
+                            presetNames_);
 }
 
 bool CEqualizerStore::LoadEqPreset(const char* name, bool apply) {
     CRegistryKey rate = MachineKey(RateKeyPath());
     const int oldCount = bandCount_;
     DWORD value = 0;
-    if (ReadNumber(rate, "CurrentNoOfBands", &value)) bandCount_ = static_cast<int>(value);
-    if (ReadNumber(rate, "MaxNoOfBands", &value)) maxBandCount_ = static_cast<int>(value);
+    if (ReadSettingWord(rate, "CurrentNoOfBands", &value)) bandCount_ = static_cast<int>(value);
+    if (ReadSettingWord(rate, "MaxNoOfBands", &value)) maxBandCount_ = static_cast<int>(value);
     if (maxBandCount_ < bandCount_) bandCount_ = maxBandCount_;
     // The band key's rule settles the count (2, 5 or 10) before the tables are
     // sized, so a stored count of 0, 7 or a huge number never sizes a table
@@ -186,9 +179,9 @@ bool CEqualizerStore::LoadEqPreset(const char* name, bool apply) {
     if (name != nullptr) {
         preset = name;
     } else {
-        char stored[kMaxSetNameLength + 1] = {};
+        char stored[kMaxSetNameLength + 1];
         CRegistryKey band = MachineKey(bandKey);
-        preset = band.QueryValue("Name", stored, sizeof stored, kCurrentSet) ? stored : "new";
+        preset = ReadSettingText(band, "Name", stored, sizeof stored, kCurrentSet) ? stored : "new";
     }
     bool found = false;
     ListEqPresets(preset.c_str(), &found);
@@ -212,7 +205,7 @@ bool CEqualizerStore::SaveEqPreset(const char* name) {
     ListEqPresets(preset.c_str(), &found);
     if (!found && band.CreateKey(preset.c_str())) presetNames_.push_back(preset);
     WriteTables(preset.c_str());
-    WriteNumber(band, "Flags", 1, preset.c_str());
+    WriteSettingWord(band, "Flags", 1, preset.c_str());
     ApplyEqualizer();
     return true;
 }
@@ -241,8 +234,8 @@ bool CEqualizerStore::DeleteEqPreset(const char* name) {
 bool CEqualizerStore::MatchesEqPreset() const {
     const std::string bandKey = RateKeyPath() + "\\" + BandKeyName(bandCount_);
     CRegistryKey band = MachineKey(bandKey);
-    char preset[kMaxSetNameLength + 1] = {};
-    if (!band.QueryValue("Name", preset, sizeof preset, kCurrentSet)) return false;
+    char preset[kMaxSetNameLength + 1];
+    if (!ReadSettingText(band, "Name", preset, sizeof preset, kCurrentSet)) return false;
     const DWORD sizes[] = {static_cast<DWORD>(bandCount_), static_cast<DWORD>(2 * bandCount_),
                            static_cast<DWORD>(2 * bandCount_)};
     const char* const values[] = {"GainTable", "FrequencyTable", "BandwidthTable"};

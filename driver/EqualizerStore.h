@@ -33,8 +33,9 @@ public:
     bool ReadBandLevels(DWORD* levels, int count);
 
     int GetEqPresetCount() const { return static_cast<int>(presetNames_.size()); }
-    // Null outside the list.
-    const char* GetEqPresetName(int index) const;
+    // A copy, empty outside the list: callers hand it back to operations that
+    // rebuild the list before they use the name.
+    std::string GetEqPresetName(int index) const;
     bool ListEqPresets(const char* name = nullptr, bool* found = nullptr);
 
     bool SaveEqPreset(const char* name = nullptr);

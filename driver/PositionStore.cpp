@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "driver/NamedSubkeys.h"
+#include "driver/SettingValue.h"
 #include "framework/RegistryKey.h"
 
 namespace {
@@ -15,19 +16,13 @@ const DWORD kTableBytes = CPositionStore::kSources;
 const BYTE kFallbackBalance = 64;
 const BYTE kFallbackFader = 0;
 
-CRegistryKey PositioningKey() {
-    CRegistryKey key;
-    key.SetKey(HKEY_LOCAL_MACHINE, kPositioningKey);
-    return key;
-}
-
 }  // namespace
 
 CPositionStore::CPositionStore(CPropertyChannel& channel) : channel_(channel) {}
 
-const char* CPositionStore::GetSchemeName(int index) const {
-    if (index < 0 || index >= GetSchemeCount()) return nullptr;
-    return schemeNames_[index].c_str();
+std::string CPositionStore::GetSchemeName(int index) const {
+    if (index < 0 || index >= GetSchemeCount()) return std::string();
+    return schemeNames_[index];
 }
 
 void CPositionStore::StorePositionScheme(const BYTE* balance, const BYTE* fader, int size, const char* name) {
@@ -35,7 +30,7 @@ void CPositionStore::StorePositionScheme(const BYTE* balance, const BYTE* fader,
     // A name the listing cannot read back (empty, or longer than it reads)
     // would hide this scheme and end the listing of every scheme after it.
     if (name != nullptr && (*name == '\0' || std::strlen(name) > kMaxSetNameLength)) return;
-    CRegistryKey key = PositioningKey();
+    CRegistryKey key = MachineKey(kPositioningKey);
     bool nameWritten = true;  // also when there is no named scheme to write
     if (name != nullptr) {
         key.CreateKey(name);
@@ -54,7 +49,7 @@ void CPositionStore::StorePositionScheme(const BYTE* balance, const BYTE* fader,
 
 int CPositionStore::LoadPositionScheme(BYTE* balance, BYTE* fader, int size, const char* name) {
     if (size != kSources || balance == nullptr || fader == nullptr) return 0;
-    CRegistryKey key = PositioningKey();
+    CRegistryKey key = MachineKey(kPositioningKey);
     // Read into tables that start at the fallback so that a stored table
     // shorter than 19 bytes still leaves every entry defined.
     BYTE balances[kSources];
@@ -73,8 +68,8 @@ int CPositionStore::LoadPositionScheme(BYTE* balance, BYTE* fader, int size, con
     } else {
         loaded = key.QueryBinary("BalanceTable", balances, kTableBytes, kCurrentScheme) &&
                  key.QueryBinary("FaderTable", faders, kTableBytes, kCurrentScheme);
-        char stored[256] = {};
-        if (loaded && key.QueryValue("Name", stored, sizeof stored, kCurrentScheme))
+        char stored[256];
+        if (loaded && ReadSettingText(key, "Name", stored, sizeof stored, kCurrentScheme))
             currentSchemeName_ = stored;
         else
             currentSchemeName_.clear();
@@ -91,21 +86,26 @@ int CPositionStore::LoadPositionScheme(BYTE* balance, BYTE* fader, int size, con
 
 bool CPositionStore::ListPositionSchemes(const char* name, bool* found) {
     if (found != nullptr) *found = false;
+    // The name is copied before the list it may point into is emptied.
+    const std::string wanted = name != nullptr ? name : "";
     schemeNames_.clear();
-    CRegistryKey key = PositioningKey();
+    CRegistryKey key = MachineKey(kPositioningKey);
     const int count = key.GetSubkeyCount();
     if (count < 2) return false;
-    return ListNamedSubkeys(key, count, kCurrentScheme, name, found, schemeNames_);
+    return ListNamedSubkeys(key, count, kCurrentScheme, name != nullptr ? wanted.c_str() : nullptr, found,
+                            schemeNames_);
 }
 
 bool CPositionStore::ReloadPositionSchemes(const char* name) {
-    const bool listed = ListPositionSchemes();
     if (name != nullptr) {
-        currentSchemeName_ = name;
+        const std::string scheme = name;  // before the list is rebuilt
+        const bool listed = ListPositionSchemes();
+        currentSchemeName_ = scheme;
         return listed;
     }
-    char stored[127] = {};
-    if (PositioningKey().QueryValue("Name", stored, sizeof stored, kCurrentScheme)) {
+    const bool listed = ListPositionSchemes();
+    char stored[127];
+    if (ReadSettingText(MachineKey(kPositioningKey), "Name", stored, sizeof stored, kCurrentScheme)) {
         currentSchemeName_ = stored;
     } else if (!schemeNames_.empty()) {
         currentSchemeName_ = schemeNames_.front();
@@ -117,8 +117,14 @@ bool CPositionStore::ReloadPositionSchemes(const char* name) {
 
 bool CPositionStore::DeletePositionScheme(const char* name) {
     if (name == nullptr) return false;
-    CRegistryKey key = PositioningKey();
-    const bool deleted = key.DeleteKey(name);
+    // Only a listed scheme: the working scheme, a nested path ("a\\b") or a
+    // name the listing cannot read would delete keys the page never shows.
+    const std::string scheme = name;
+    bool found = false;
+    ListPositionSchemes(scheme.c_str(), &found);
+    if (!found) return false;
+    CRegistryKey key = MachineKey(kPositioningKey);
+    const bool deleted = key.DeleteKey(scheme.c_str());
     ListPositionSchemes();
     return deleted;
 }
@@ -128,7 +134,7 @@ bool CPositionStore::DeletePositionScheme(const char* name) {
 bool CPositionStore::IsCurrentSchemeSaved() const {
     if (currentSchemeName_.empty()) return true;
     const char* scheme = currentSchemeName_.c_str();
-    CRegistryKey key = PositioningKey();
+    CRegistryKey key = MachineKey(kPositioningKey);
     const char* const tables[] = {"BalanceTable", "FaderTable"};
     for (const char* table : tables) {
         BYTE working[kSources] = {};
@@ -140,12 +146,12 @@ bool CPositionStore::IsCurrentSchemeSaved() const {
     }
     DWORD workingFlags = 0;
     DWORD storedFlags = 0;
-    return key.QueryBinary("Flags", &workingFlags, sizeof workingFlags, kCurrentScheme) &&
-           key.QueryBinary("Flags", &storedFlags, sizeof storedFlags, scheme) && workingFlags == storedFlags;
+    return ReadSettingWord(key, "Flags", &workingFlags, kCurrentScheme) &&
+           ReadSettingWord(key, "Flags", &storedFlags, scheme) && workingFlags == storedFlags;
 }
 
 bool CPositionStore::SetPositionFlags(DWORD flags, const char* name) {
-    CRegistryKey key = PositioningKey();
+    CRegistryKey key = MachineKey(kPositioningKey);
     bool written = key.SetDWORD("Flags", flags, kCurrentScheme);
     if (name != nullptr) written = key.SetDWORD("Flags", flags, name);
     return written;
@@ -153,7 +159,7 @@ bool CPositionStore::SetPositionFlags(DWORD flags, const char* name) {
 
 bool CPositionStore::GetPositionFlags(DWORD* flags) const {
     if (flags == nullptr) return false;
-    return PositioningKey().QueryDWORD("Flags", flags, kCurrentScheme);
+    return ReadSettingWord(MachineKey(kPositioningKey), "Flags", flags, kCurrentScheme);
 }
 
 void CPositionStore::SendSourcePosition(int index, int balance, int fader) {

@@ -22,10 +22,12 @@ public:
     int LoadPositionScheme(BYTE* balance, BYTE* fader, int size, const char* name);
 
     int GetSchemeCount() const { return static_cast<int>(schemeNames_.size()); }
-    // Null outside the list.
-    const char* GetSchemeName(int index) const;
+    // A copy, empty outside the list: callers hand it back to operations that
+    // rebuild the list before they use the name.
+    std::string GetSchemeName(int index) const;
     bool ListPositionSchemes(const char* name = nullptr, bool* found = nullptr);
     bool ReloadPositionSchemes(const char* name = nullptr);
+    // Deletes a listed scheme only.
     bool DeletePositionScheme(const char* name);
     bool IsCurrentSchemeSaved() const;
     bool SetPositionFlags(DWORD flags, const char* name = nullptr);

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-CRegistryKey MachineKey(const char* path) {
+CRegistryKey MachineKey(const std::string& path) {
     CRegistryKey key;
-    key.SetKey(HKEY_LOCAL_MACHINE, path);
+    key.SetKey(HKEY_LOCAL_MACHINE, path.c_str());
     return key;
 }
 

@@ -1,16 +1,18 @@
 #pragma once
-// The driver keeps its settings as 32-bit words in 4-byte REG_BINARY values
-// (little-endian) and reads them with any type. These helpers read such a word
-// or a bounded text through the registry helper without ever writing past the
-// caller's field, whatever size or type the stored value has.
+// The driver layer's one way to its registry values: keys below
+// HKEY_LOCAL_MACHINE, 32-bit words and bounded texts. The driver keeps its
+// settings as words in 4-byte REG_BINARY values (little-endian) and reads them
+// with any type. The readers never write past the caller's field, whatever
+// size or type the stored value has, and leave nothing undefined on failure.
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
 
 #include "framework/RegistryKey.h"
 
 // A helper set to HKEY_LOCAL_MACHINE and the given path.
-CRegistryKey MachineKey(const char* path);
+CRegistryKey MachineKey(const std::string& path);
 
 // Reads at most 4 bytes; a shorter value fills the low bytes, the rest is 0.
 // False (out untouched) when the value is missing or larger than 4 bytes.

@@ -40,13 +40,13 @@ bool CSynthStore::ProbeNewInterface() {
     return SendSynth(IOCTL_SF_SYNTH_PROBE, probe);
 }
 
-void CSynthStore::LoadSynthSettings() {
+void CSynthStore::LoadSynthSettings(int sixChannel) {
     newInterface_ = ProbeNewInterface() ? 1 : 0;
     // With the older interface the driver keeps no sample-set values here: the
     // custom file stays empty, the default set in use, and the resident flag
     // starts at 0 (not resident) until the user or a preset file sets it.
     if (newInterface_) LoadSampleSet();
-    LoadLimits();
+    LoadLimits(sixChannel);
 }
 
 void CSynthStore::LoadSampleSet() {
@@ -63,10 +63,10 @@ void CSynthStore::LoadSampleSet() {
     sampleSetResident_ = int(ReadSettingWordOrWrite(key, kStaticImage, 0));
 }
 
-void CSynthStore::LoadLimits() {
+void CSynthStore::LoadLimits(int sixChannel) {
     CRegistryKey key = MachineKey(settings_keys::kWaveTable);
     hwMinimum_ = kHwMinimum;
-    hwMaximum_ = identity_.SixChannel() ? kHwMaximumSixChannel : kHwMaximumBrava;
+    hwMaximum_ = sixChannel ? kHwMaximumSixChannel : kHwMaximumBrava;
     if (!newInterface_) {
         hwMaximum_ = kHwMaximumBrava;
         SfSynthBlock range = {};

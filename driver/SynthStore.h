@@ -5,7 +5,6 @@
 // generations of the driver's synthesizer interface are served.
 #include <windows.h>
 
-#include "driver/DriverIdentity.h"
 #include "driver/PropertyChannel.h"
 
 class CSynthStore {
@@ -17,11 +16,11 @@ public:
     // The software voice limit that means unlimited.
     static constexpr int kUnlimitedSwVoices = 976;
 
-    // The identity supplies the edition, which bounds the hardware voices.
-    CSynthStore(CPropertyChannel& channel, const CDriverIdentity& identity)
-        : channel_(channel), identity_(identity) {}
+    explicit CSynthStore(CPropertyChannel& channel) : channel_(channel) {}
 
-    void LoadSynthSettings();
+    // The start-up loader. The edition bounds the hardware voices: sixChannel
+    // is the product flag of the capability query, which must have run.
+    void LoadSynthSettings(int sixChannel);
 
     void GetHwVoiceRange(int* minimum, int* maximum) const;
     void GetSwVoiceRange(int* minimum, int* maximum) const;
@@ -58,10 +57,9 @@ private:
     // Sends a synthesizer block; the driver may answer into its values.
     bool SendSynth(DWORD code, SfSynthBlock& block);
     void LoadSampleSet();
-    void LoadLimits();
+    void LoadLimits(int sixChannel);
 
     CPropertyChannel& channel_;
-    const CDriverIdentity& identity_;
     int newInterface_ = 0;
     int voiceAllocation_ = 0;
     int useDefaultSet_ = 1;

@@ -32,8 +32,7 @@ bool CMixerBase::LoadSettings(FILE* file) {
 
 bool CMixerBase::SaveSettings(FILE* file) {
     if (file == nullptr) return false;
-    WriteMixerSection(*this, file, true);
-    return true;
+    return WriteMixerSection(*this, file, true) && PresetWriteComplete(file);
 }
 
 bool CMixerBase::LookupLine(DWORD lineId, MixerLineRecord*& out) {
@@ -185,7 +184,8 @@ bool CMixerBase::HideLine(DWORD lineId) {
 
 bool CMixerBase::AddListener(DWORD controlId, CMixerLink* link) {
     MixerControlRecord* record = nullptr;
-    if (!LookupControl(controlId, record)) return false;
+    // A null link would be called on the next change.
+    if (link == nullptr || !LookupControl(controlId, record)) return false;
     ListenerMap& map = IsMeterType(record->control.dwControlType) ? meterListeners_ : changeListeners_;
     std::unique_ptr<ListenerList>* list = map.Find(controlId);
     if (list == nullptr) list = &map.Set(controlId, std::make_unique<ListenerList>());
@@ -215,13 +215,20 @@ void CMixerBase::WalkList(ListenerList& list, DWORD controlId, bool descriptionC
     // The next node is taken before each call; a link that removes itself (or
     // another link) moves the walk on through RemoveListener.
     Walk walk{list.First()};
+    // The record lives on this frame: it leaves the list however the walk
+    // ends, also when a link throws (the window procedure catches it).
+    struct Registration {
+        std::vector<Walk*>& walks;
+        Walk* walk;
+        ~Registration() { walks.erase(std::find(walks.begin(), walks.end(), walk)); }
+    };
     walks_.push_back(&walk);
+    const Registration registration{walks_, &walk};
     while (walk.next != nullptr) {
         ListenerList::Node* node = walk.next;
         walk.next = node->next;
         node->link->OnMixerChange(controlId, descriptionChanged);
     }
-    walks_.erase(std::find(walks_.begin(), walks_.end(), &walk));
 }
 
 bool CMixerBase::Notify(DWORD controlId, bool descriptionChanged) {

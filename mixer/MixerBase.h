@@ -31,7 +31,8 @@ public:
 
     // A null name, manufacturer id 0 and product id 0 each match any device.
     virtual bool Open(const char* name, WORD manufacturerId, WORD productId) = 0;
-    // The mixer section of a preset file.
+    // The mixer section of a preset file. Saving is false when a write fails
+    // (a full disk, a stream not open for writing).
     virtual bool LoadSettings(FILE* file);
     virtual bool SaveSettings(FILE* file);
 
@@ -78,7 +79,8 @@ public:
     virtual bool GetValue(DWORD controlId, LONG& value);
 
     virtual bool HideLine(DWORD lineId);
-    // Meter controls get their own list: they are polled, not notified.
+    // Meter controls get their own list: they are polled, not notified. An
+    // unknown control or a null link is refused.
     virtual bool AddListener(DWORD controlId, CMixerLink* link);
     virtual bool RemoveListener(DWORD controlId, CMixerLink* link);
 

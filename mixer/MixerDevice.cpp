@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "framework/MessageBox.h"
 
@@ -61,16 +62,29 @@ bool CMixerDevice::Open(const char* name, WORD manufacturerId, WORD productId) {
     const DWORD_PTR callback = reinterpret_cast<DWORD_PTR>(Handle());
     const DWORD flags = Handle() != nullptr ? CALLBACK_WINDOW | MIXER_OBJECTF_MIXER : MIXER_OBJECTF_MIXER;
     HMIXER opened = nullptr;
-    if (api_.Open(&opened, index, callback, 0, flags) != MMSYSERR_NOERROR) {
-        char text[sizeof kOpenFailed + MAXPNAMELEN + 256];
-        std::snprintf(text, sizeof text, kOpenFailed, name != nullptr ? name : "");
-        fw::ShowMessageBox(nullptr, text, "", MB_OK | MB_ICONSTOP);
-        caps_ = MIXERCAPSA{};
-        return false;
-    }
+    if (api_.Open(&opened, index, callback, 0, flags) != MMSYSERR_NOERROR) return OpenFailed(name);
     mixer_ = opened;
-    EnumerateLines();
+    bool enumerated = false;
+    try {
+        enumerated = EnumerateLines();
+    } catch (const std::exception&) {
+        // Out of memory while reading the topology: the device is refused like
+        // any other that cannot be opened, and nothing escapes to the caller.
+    }
+    if (!enumerated) {
+        FreeDestinations();
+        Close();
+        return OpenFailed(name);
+    }
     return true;
+}
+
+bool CMixerDevice::OpenFailed(const char* name) {
+    char text[sizeof kOpenFailed + MAXPNAMELEN + 256];
+    std::snprintf(text, sizeof text, kOpenFailed, name != nullptr ? name : "");
+    fw::ShowMessageBox(nullptr, text, "", MB_OK | MB_ICONSTOP);
+    caps_ = MIXERCAPSA{};
+    return false;
 }
 
 bool CMixerDevice::HiddenByName(MixerLineRecord& record) const {
@@ -80,7 +94,9 @@ bool CMixerDevice::HiddenByName(MixerLineRecord& record) const {
     return true;
 }
 
-void CMixerDevice::EnumerateLines() {
+bool CMixerDevice::EnumerateLines() {
+    if (caps_.cDestinations > MixerLimits::kDestinations) return false;
+    DWORD valuesLeft = MixerLimits::kDeviceValues;
     // Sized once: the maps point into these records.
     destinations_.resize(caps_.cDestinations);
     for (DWORD d = 0; d < caps_.cDestinations; ++d) {
@@ -88,9 +104,11 @@ void CMixerDevice::EnumerateLines() {
         destination.line.cbStruct = sizeof(MIXERLINEA);
         destination.line.dwDestination = d;
         api_.GetLineInfo(Object(), &destination.line, MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_DESTINATION);
+        // Checked for hidden destinations too: their count is still reported.
+        if (destination.line.cConnections > MixerLimits::kConnections) return false;
         if (HiddenByName(destination)) continue;  // its sources are not read at all
         lineMap_.Set(destination.line.dwLineID, &destination);
-        EnumerateControls(destination);
+        if (!EnumerateControls(destination, valuesLeft)) return false;
 
         destination.sources.resize(destination.line.cConnections);
         for (DWORD s = 0; s < destination.line.cConnections; ++s) {
@@ -101,14 +119,16 @@ void CMixerDevice::EnumerateLines() {
             api_.GetLineInfo(Object(), &source.line, MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_SOURCE);
             if (HiddenByName(source)) continue;
             lineMap_.Set(source.line.dwLineID, &source);
-            EnumerateControls(source);
+            if (!EnumerateControls(source, valuesLeft)) return false;
         }
     }
+    return true;
 }
 
-void CMixerDevice::EnumerateControls(MixerLineRecord& record) {
+bool CMixerDevice::EnumerateControls(MixerLineRecord& record, DWORD& valuesLeft) {
     const DWORD count = record.line.cControls;
-    if (count == 0) return;
+    if (count == 0) return true;
+    if (count > MixerLimits::kControlsPerLine) return false;
     std::vector<MIXERCONTROLA> descriptions(count);
     MIXERLINECONTROLSA request{};
     request.cbStruct = sizeof request;
@@ -124,11 +144,13 @@ void CMixerDevice::EnumerateControls(MixerLineRecord& record) {
         control.control = descriptions[c];
         if (control.control.dwControlType == 0) continue;  // an empty slot of the driver's list
         controlMap_.Set(control.control.dwControlID, &control);
-        control.PrepareBuffers(record.line.cChannels);
+        if (!control.PrepareBuffers(record.line.cChannels) || control.valueCount > valuesLeft) return false;
+        valuesLeft -= control.valueCount;
         if (!control.HasValues()) continue;
         GetControlDetails(control);
         if (control.HasListText()) GetListText(control);
     }
+    return true;
 }
 
 int CMixerDevice::GetDestinationCount() { return static_cast<int>(destinations_.size()); }

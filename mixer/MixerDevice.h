@@ -56,9 +56,13 @@ protected:
 private:
     bool FindDevice(const char* name, WORD manufacturerId, WORD productId, UINT& index);
     void Close();
-    void EnumerateLines();
-    // Reads one line's controls in one request and prepares their buffers.
-    void EnumerateControls(MixerLineRecord& record);
+    // The open failure's message box with the name asked for; false.
+    bool OpenFailed(const char* name);
+    // False when the device reports more than MixerLimits allow.
+    bool EnumerateLines();
+    // Reads one line's controls in one request and prepares their buffers,
+    // taking their values from the device's allowance.
+    bool EnumerateControls(MixerLineRecord& record, DWORD& valuesLeft);
     bool HiddenByName(MixerLineRecord& record) const;
     HMIXEROBJ Object() const { return reinterpret_cast<HMIXEROBJ>(mixer_); }
 

@@ -1,5 +1,6 @@
 #include "mixer/MixerPresetSection.h"
 
+#include <cstdarg>
 #include <cstring>
 #include <vector>
 
@@ -70,29 +71,50 @@ bool IsSavedInPresets(const MixerControlRecord& record) {
     return (record.kind & (kValueBoolean | kValueSigned | kValueUnsigned)) != 0;
 }
 
-void WritePresetBoundary(const CMixerBase& mixer, FILE* file, const char* prefix) {
+bool WritePresetBoundary(const CMixerBase& mixer, FILE* file, const char* prefix) {
     const MIXERCAPSA& caps = mixer.Capabilities();
     char name[sizeof caps.szPname + 1] = {};
     std::memcpy(name, caps.szPname, sizeof caps.szPname);
-    std::fprintf(file, "%s: %s\t%i\t%i %i\n", prefix, name, static_cast<int>(caps.vDriverVersion),
-                 static_cast<int>(caps.wMid), static_cast<int>(caps.wPid));
+    return PrintPresetText(file, "%s: %s\t%i\t%i %i\n", prefix, name, static_cast<int>(caps.vDriverVersion),
+                           static_cast<int>(caps.wMid), static_cast<int>(caps.wPid));
 }
 
-void WriteMixerSection(CMixerBase& mixer, FILE* file, bool notifyListeners) {
-    WritePresetBoundary(mixer, file, kBegin);
+bool WriteMixerSection(CMixerBase& mixer, FILE* file, bool notifyListeners) {
+    if (!WritePresetBoundary(mixer, file, kBegin)) return false;
     for (const auto& entry : mixer.ControlMap()) {
         const MixerControlRecord& record = *entry.second;
         if (!IsSavedInPresets(record)) continue;
-        std::fprintf(file, "%X\t%i\t", static_cast<unsigned>(entry.first), static_cast<int>(record.valueCount));
-        for (DWORD i = 0; i < record.valueCount && i < record.values.size(); ++i) {
-            std::fprintf(file, " %i", static_cast<int>(record.values[i]));
+        bool written =
+            PrintPresetText(file, "%X\t%i\t", static_cast<unsigned>(entry.first), static_cast<int>(record.valueCount));
+        for (DWORD i = 0; written && i < record.valueCount && i < record.values.size(); ++i) {
+            written = PrintPresetText(file, " %i", static_cast<int>(record.values[i]));
         }
         char name[sizeof record.control.szName + 1] = {};
         std::memcpy(name, record.control.szName, sizeof record.control.szName);
-        std::fprintf(file, "\t(%s)\n", name);
+        if (!written || !PrintPresetText(file, "\t(%s)\n", name)) return false;
         if (notifyListeners) mixer.Notify(entry.first, true);
     }
-    WritePresetBoundary(mixer, file, kEnd);
+    return WritePresetBoundary(mixer, file, kEnd);
+}
+
+bool PrintPresetText(FILE* file, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int printed = std::vfprintf(file, format, arguments);
+    va_end(arguments);
+    return printed >= 0 && std::ferror(file) == 0;
+}
+
+bool PresetWriteComplete(FILE* file) { return std::fflush(file) == 0 && std::ferror(file) == 0; }
+
+bool SavePresetFile(CMixerBase& mixer, const char* path) {
+    if (path == nullptr) return false;
+    FILE* file = std::fopen(path, "w");
+    if (file == nullptr) return false;
+    const bool saved = mixer.SaveSettings(file);
+    // Closing writes what is still buffered: its failure is a failed save too.
+    const bool closed = std::fclose(file) == 0;
+    return saved && closed;
 }
 
 bool ReadMixerSection(CMixerBase& mixer, CPresetReader& reader, bool searchFromStart) {

@@ -48,12 +48,15 @@ bool IsMeterType(DWORD controlType) {
     return (controlType & MIXERCONTROL_CT_CLASS_MASK) == MIXERCONTROL_CT_CLASS_METER;
 }
 
-void MixerControlRecord::PrepareBuffers(DWORD lineChannels) {
+bool MixerControlRecord::PrepareBuffers(DWORD lineChannels) {
     const bool uniform = (control.fdwControl & MIXERCONTROL_CONTROLF_UNIFORM) != 0;
     const bool multiple = (control.fdwControl & MIXERCONTROL_CONTROLF_MULTIPLE) != 0;
     const DWORD channels = uniform ? 1 : lineChannels;
     const DWORD items = multiple ? control.cMultipleItems : 0;
-    valueCount = items != 0 ? items * channels : channels;
+    // Within the bounds items x channels cannot wrap: the system fills exactly
+    // that many elements, so the buffer must hold them all.
+    const bool bounded = channels <= MixerLimits::kChannels && items <= MixerLimits::kItems;
+    valueCount = !bounded ? 0 : items != 0 ? items * channels : channels;
     kind = ValueKindForType(control.dwControlType);
 
     valueDetails = MIXERCONTROLDETAILS{};
@@ -64,7 +67,12 @@ void MixerControlRecord::PrepareBuffers(DWORD lineChannels) {
     listDetails = MIXERCONTROLDETAILS{};
     values.clear();
     listText.clear();
-    if (kind == kValueNone) return;  // never read or written
+    if (kind == kValueNone) return true;  // never read or written, whatever its counts
+    if (!bounded) {
+        kind = kValueNone;
+        valueDetails = MIXERCONTROLDETAILS{};
+        return false;
+    }
 
     values.assign(valueCount, 0);
     valueDetails.cbDetails = sizeof(LONG);
@@ -75,4 +83,5 @@ void MixerControlRecord::PrepareBuffers(DWORD lineChannels) {
         listDetails.cbDetails = sizeof(MIXERCONTROLDETAILS_LISTTEXTA);
         listDetails.paDetails = listText.data();
     }
+    return true;
 }

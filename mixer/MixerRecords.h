@@ -20,6 +20,27 @@ enum ValueKind : DWORD {
 ValueKind ValueKindForType(DWORD controlType);
 bool IsMeterType(DWORD controlType);
 
+// Bounds on the counts a driver reports. The mixer interface documents no
+// limits of its own, so these follow what a sound card can present, with room
+// to spare; a device beyond them is refused like one that cannot be opened.
+struct MixerLimits {
+    // Destinations are a device's mixes: playback, recording, perhaps a voice
+    // or monitor mix.
+    static constexpr DWORD kDestinations = 16;
+    // Sources of one destination: the card's inputs and outputs feeding it.
+    static constexpr DWORD kConnections = 64;
+    static constexpr DWORD kControlsPerLine = 64;
+    // One channel per speaker position a WAVEFORMATEXTENSIBLE channel mask
+    // can name (32 bits).
+    static constexpr DWORD kChannels = 32;
+    // The items of a list control name the destination's sources
+    // (multiplexer, mixer) or an equalizer's bands.
+    static constexpr DWORD kItems = kConnections;
+    // All values of a device together (a card has about a hundred): bounds
+    // what the records of one device may take, about 5 MB at most.
+    static constexpr DWORD kDeviceValues = 65536;
+};
+
 // Bit 0 of a line's user word: the line is not shown (the device names it "NA",
 // or HideLine was called for it).
 constexpr DWORD LINE_HIDDEN = 0x1;
@@ -45,7 +66,9 @@ struct MixerControlRecord {
 
     // Sizes the buffers and fills both details headers for the control
     // description already in `control`, on a line with that many channels.
-    void PrepareBuffers(DWORD lineChannels);
+    // False (no buffers, kind none) when its channels or items exceed
+    // MixerLimits: the device would fill more than any buffer should hold.
+    bool PrepareBuffers(DWORD lineChannels);
     bool HasValues() const { return !values.empty(); }
     bool HasListText() const { return !listText.empty(); }
 };

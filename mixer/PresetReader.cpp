@@ -69,6 +69,16 @@ bool CPresetReader::FindWord(const char* key, std::string& word) {
     return true;
 }
 
+bool CPresetReader::FindText(const char* key, std::string& text) {
+    std::string rest;
+    if (!FindKey(key, rest)) return false;
+    const size_t first = rest.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const size_t last = rest.find_last_not_of(" \t");
+    text = rest.substr(first, last - first + 1);
+    return true;
+}
+
 bool CPresetReader::ParseInteger(const char* text, long& value, const char** end) {
     if (text == nullptr) return false;
     while (*text == ' ' || *text == '\t') ++text;

@@ -28,6 +28,10 @@ public:
     // can be read.
     bool FindNumber(const char* key, long& value);
     bool FindWord(const char* key, std::string& word);
+    // The rest of the key's line without the blanks around it, for values that
+    // may hold spaces (file paths); false when the key is absent or nothing
+    // follows it.
+    bool FindText(const char* key, std::string& text);
 
     // A C-style integer that fits 32 bits (signed, or unsigned when written in
     // hexadecimal, octal or beyond INT_MAX), at the start of text after

@@ -11,6 +11,7 @@
 
 #include "RegistryTree.h"
 #include "driver/CardMixer.h"
+#include "mixer/MixerPresetSection.h"
 #include "sim/SimDriver.h"
 #include "sim/SimMixer.h"
 
@@ -135,6 +136,56 @@ TEST_F(CardPreset, NamesAreOneWordAndAnEmptyNameChangesNothing) {
         << "a line is read in pieces of 510 characters";
 }
 
+// A DLS set below a folder whose name holds spaces, as under "Program Files".
+class CustomSetFile : public CardPreset {
+protected:
+    void SetUp() override {
+        CardPreset::SetUp();
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        folder = std::string(temp) + "Brava sets " + std::to_string(GetCurrentProcessId());
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        set = folder + "\\Orchestra set.dls";
+        FILE* f = std::fopen(set.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    void TearDown() override {
+        DeleteFileA(set.c_str());
+        RemoveDirectoryA(folder.c_str());
+        CardPreset::TearDown();
+    }
+    std::string folder;
+    std::string set;
+};
+
+TEST_F(CustomSetFile, AWholePathWithSpacesIsLoadedAndTheDriverToldOfIt) {
+    ASSERT_TRUE(Load("MidiCustomSetName " + set + "\nMidiUseDefaultSet 0\n"));
+    EXPECT_EQ(mixer->Synth().CustomSetFile(), set);
+    const testreg::Stored stored = testreg::Read(kDriverKey + "\\Algorithms\\WaveTable", "OverrideSetFilename");
+    EXPECT_EQ(stored.Text(), set);
+    EXPECT_EQ(mixer->Synth().UseDefaultSet(), 0);
+    EXPECT_EQ(sim::SimulatedDriverState().sampleSet, set) << "the driver loads the file that exists";
+}
+
+TEST_F(CustomSetFile, SavedAndLoadedBackWhole) {
+    ASSERT_TRUE(mixer->Synth().SetCustomSetFile(set.c_str()));
+    const std::string saved = Save();
+    EXPECT_NE(saved.find("MidiCustomSetName " + set + "\r\n"), std::string::npos) << "written as before";
+    ASSERT_TRUE(mixer->Synth().SetCustomSetFile("C:\\other.dls"));
+    ASSERT_TRUE(Load(saved));
+    EXPECT_EQ(mixer->Synth().CustomSetFile(), set);
+}
+
+TEST_F(CustomSetFile, ANameWithoutAFileChangesNothing) {
+    ASSERT_TRUE(mixer->Synth().SetCustomSetFile(set.c_str()));
+    for (const std::string& name : {folder + "\\missing.dls", folder, std::string("C:\\Program"),
+                                    set.substr(0, set.find(' '))}) {
+        ASSERT_TRUE(Load("MidiCustomSetName " + name + "\n"));
+        EXPECT_EQ(mixer->Synth().CustomSetFile(), set) << name;
+    }
+}
+
 TEST_F(CardPreset, KeysStandAnywhereAndUnreadableValuesChangeNothing) {
     mixer->Aec().SetAecMode(1);
     mixer->Synth().SetSwVoices(64);
@@ -155,6 +206,24 @@ TEST_F(CardPreset, AMixerSectionBeforeTheLastFoundKeyStillApplies) {
     ASSERT_TRUE(mixer->SetValue(kMasterVolume, DWORD{100}, DWORD{200}));
     ASSERT_TRUE(Load("Begin settings\n1\t2\t 9 10\nEnd settings\nMidiUseDefaultSet 1\n"));
     EXPECT_EQ(sim::ControlValues(0, kMasterVolume), (std::vector<LONG>{9, 10}));
+}
+
+TEST_F(CardPreset, AFailedWriteIsAFailedSave) {
+    // Opened for reading only: every write fails, as on a full disk.
+    FILE* f = std::fopen(path, "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(mixer->SaveSettings(f));
+    std::fclose(f);
+    EXPECT_EQ(std::ifstream(path, std::ios::binary).peek(), std::ifstream::traits_type::eof());
+
+    // The program's own save: the same file as SaveSettings writes.
+    const std::string expected = Save();
+    ASSERT_TRUE(DeleteFileA(path));
+    EXPECT_TRUE(SavePresetFile(*mixer, path));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream written;
+    written << in.rdbuf();
+    EXPECT_EQ(written.str(), expected);
 }
 
 TEST_F(CardPreset, NoFileNoWork) {

@@ -396,6 +396,26 @@ TEST_F(EqualizerStoreTest, DeleteIsRefusedForTheLastOrAnUnknownPreset) {
     EXPECT_TRUE(sim::DriverRequests().empty());
 }
 
+TEST_F(EqualizerStoreTest, NamesFromTheListCanBeHandedBackToOperationsThatRelist) {
+    // Names long enough to live outside the list's own storage, as the page
+    // hands them back.
+    const std::vector<std::string> names = {"Classical with a long name", "Dance floor with a long name"};
+    for (const auto& name : names) WriteSet(kTen + "\\" + name, kVocal);
+    Load();
+    for (const auto& name : names) {
+        const auto listed = StoreNames(store_);
+        const int index = static_cast<int>(std::find(listed.begin(), listed.end(), name) - listed.begin());
+        ASSERT_LT(index, store_.GetEqPresetCount());
+        bool found = false;
+        ASSERT_TRUE(store_.ListEqPresets(store_.GetEqPresetName(index).c_str(), &found));
+        EXPECT_TRUE(found) << name;
+        ASSERT_TRUE(store_.LoadEqPreset(store_.GetEqPresetName(index).c_str(), true));
+        EXPECT_EQ(store_.CurrentPresetName(), name);
+        EXPECT_EQ(StoreGains(store_), kVocal);
+    }
+    EXPECT_EQ(store_.GetEqPresetName(store_.GetEqPresetCount()), "") << "outside the list";
+}
+
 TEST_F(EqualizerStoreTest, ShortOrOversizedTablesNeverOverrun) {
     // Three gains for ten bands fill the first three; a table longer than the
     // store's is not read at all.

@@ -105,7 +105,7 @@ TEST_F(PositionStoreTest, ASingleSubkeyGivesAnEmptyList) {
         EXPECT_FALSE(store_.ListPositionSchemes("Hall", &found));
         EXPECT_FALSE(found);
         EXPECT_EQ(store_.GetSchemeCount(), 0);
-        EXPECT_EQ(store_.GetSchemeName(0), nullptr);
+        EXPECT_EQ(store_.GetSchemeName(0), "");
     }
 }
 
@@ -242,6 +242,40 @@ TEST_F(PositionStoreTest, DeletingRemovesTheSchemeAndRelists) {
     // An empty name must not take the whole positioning key with it.
     EXPECT_FALSE(store_.DeletePositionScheme(""));
     EXPECT_EQ(testreg::Subkeys(kPositioning), (std::vector<std::string>{"CurrentScheme", "Hall"}));
+}
+
+TEST_F(PositionStoreTest, OnlyListedSchemesAreDeleted) {
+    // Keys the list never shows: the working scheme and a nested key.
+    WriteScheme(kPositioning + "\\Stage\\Left", kRoomBalance, kRoomFader, 64);
+    ASSERT_TRUE(store_.ReloadPositionSchemes());
+    ASSERT_EQ(StoreNames(store_), (std::vector<std::string>{"Hall", "Room", "Stage"}));
+    for (const char* name : {"CurrentScheme", "Stage\\Left", "Hall\\", "\\Hall"}) {
+        EXPECT_FALSE(store_.DeletePositionScheme(name)) << name;
+    }
+    EXPECT_TRUE(testreg::KeyExists(kCurrent));
+    EXPECT_TRUE(testreg::KeyExists(kPositioning + "\\Stage\\Left"));
+    EXPECT_TRUE(testreg::KeyExists(kPositioning + "\\Hall"));
+    EXPECT_EQ(StoreNames(store_), (std::vector<std::string>{"Hall", "Room", "Stage"}));
+}
+
+TEST_F(PositionStoreTest, NamesFromTheListCanBeHandedBackToOperationsThatRelist) {
+    // Names long enough to live outside the list's own storage, as the page
+    // hands them back.
+    testreg::DeleteTree(kPositioning);
+    const std::vector<std::string> names = {"Cathedral with a long name", "Jazz club with a long name"};
+    for (const auto& name : names) WriteScheme(kPositioning + "\\" + name, kHallBalance, kHallFader, 64);
+    WriteScheme(kCurrent, kHallBalance, kHallFader, 64);
+    ASSERT_TRUE(store_.ListPositionSchemes());
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(store_.ReloadPositionSchemes(store_.GetSchemeName(i).c_str()));
+        EXPECT_EQ(store_.CurrentSchemeName(), names[i]);
+        bool found = false;
+        ASSERT_TRUE(store_.ListPositionSchemes(store_.GetSchemeName(i).c_str(), &found));
+        EXPECT_TRUE(found) << names[i];
+    }
+    EXPECT_TRUE(store_.DeletePositionScheme(store_.GetSchemeName(0).c_str()));
+    EXPECT_EQ(StoreNames(store_), (std::vector<std::string>{names[1]}));
+    EXPECT_EQ(store_.GetSchemeName(1), "") << "outside the list";
 }
 
 TEST_F(PositionStoreTest, SavedOnlyWhenTablesAndFlagsAllMatch) {

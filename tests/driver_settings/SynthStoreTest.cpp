@@ -52,12 +52,12 @@ protected:
     }
 
     CDriverIdentity identity_{channel_};
-    CSynthStore store_{channel_, identity_};
+    CSynthStore store_{channel_};
 };
 
 TEST_F(SynthStoreTest, NewerInterfaceWritesBackEveryMissingValue) {
     StartCard(sim::Edition::Quintor, true);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
 
     EXPECT_EQ(SynthRequests(), std::vector<SynthWords>{kProbe});
     EXPECT_EQ(store_.NewSynthInterface(), 1);
@@ -87,7 +87,7 @@ TEST_F(SynthStoreTest, NewerInterfaceReadsTheStoredValues) {
     WriteStoredBinaryWord(kWaveTable, "CurrentHWVoicesLimit", 40);
     WriteStoredBinaryWord(kWaveTable, "CurrentSWVoicesLimit", 128);
     WriteStoredBinaryWord(kWaveTable, "VoiceAllocationMethod", 1);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
 
     EXPECT_EQ(store_.UseDefaultSet(), 0);
     EXPECT_STREQ(store_.CustomSetFile(), "C:\\Sets\\Orchestra.dls");
@@ -105,7 +105,7 @@ TEST_F(SynthStoreTest, OlderInterfaceAsksTheDriverForTheRangeAndReadsNoSampleSet
     WriteStoredText(kWaveTable, "OverrideSetFilename", "C:\\Sets\\Orchestra.dls");
     WriteStoredBinaryWord(kWaveTable, "OverrideDefaultSet", 1);
     WriteStoredBinaryWord(kWaveTable, "StaticImage", 1);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
 
     EXPECT_EQ(SynthRequests(), (std::vector<SynthWords>{kProbe, kGet}));
     EXPECT_EQ(store_.NewSynthInterface(), 0);
@@ -118,10 +118,22 @@ TEST_F(SynthStoreTest, OlderInterfaceAsksTheDriverForTheRangeAndReadsNoSampleSet
     EXPECT_FALSE(ReadStored(kWaveTable, "CurrentHWVoicesLimit").exists);
 }
 
+TEST_F(SynthStoreTest, TheHardwareMaximumFollowsTheFlagItIsGiven) {
+    // No capability query has run: the flag passed in is all the store knows.
+    StartDriver(sim::Edition::Brava);
+    sim::SimulatedDriverState().newerSynth = true;
+    for (const auto& [sixChannel, maximum] : {std::pair{1, 64}, {0, 48}}) {
+        CSynthStore store(channel_);
+        store.LoadSynthSettings(sixChannel);
+        EXPECT_EQ(store.HwMaximum(), maximum) << sixChannel;
+        EXPECT_EQ(store.HwMinimum(), 16);
+    }
+}
+
 TEST_F(SynthStoreTest, ARefusedRangeRequestGivesTheOlderDefaults) {
     StartCard(sim::Edition::Brava, false);
     sim::RefuseDriverRequest(IOCTL_SF_SYNTH_GET);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
     EXPECT_EQ(store_.HwMinimum(), 16);
     EXPECT_EQ(store_.HwMaximum(), 48);
     EXPECT_EQ(store_.HwVoices(), 24);
@@ -149,7 +161,7 @@ TEST_P(SynthSetFileTest, TheCustomSetIsUsedOnlyWithAFile) {
     if (c.fileStored)
         WriteStored(kWaveTable, "OverrideSetFilename", c.fileType, c.file.data(), DWORD(c.file.size()));
     if (c.overrideStored >= 0) WriteStoredBinaryWord(kWaveTable, "OverrideDefaultSet", DWORD(c.overrideStored));
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
     EXPECT_EQ(store_.UseDefaultSet(), c.useDefault);
     EXPECT_EQ(std::string(store_.CustomSetFile()), c.loadedFile);
     EXPECT_TRUE(HoldsWord(kWaveTable, "OverrideDefaultSet", c.overrideAfter));
@@ -191,7 +203,7 @@ TEST_P(SynthMaxSoftTest, BoundsTheSoftwareVoices) {
     if (!c.maxSoft.empty())
         WriteStored(kControlPanel, "MaxSoft", REG_BINARY, c.maxSoft.data(), DWORD(c.maxSoft.size()));
     WriteStoredBinaryWord(kWaveTable, "CurrentSWVoicesLimit", c.storedVoices);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
     EXPECT_EQ(store_.SwMaximum(), c.maximum);
     EXPECT_EQ(store_.SwVoices(), c.voices);
     EXPECT_EQ(store_.SwMinimum(), 16);
@@ -213,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SynthStoreTest, SoftwareVoicesAreClampedExceptOffAndUnlimited) {
     StartCard(sim::Edition::Quintor, true);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
     const struct {
         int count, stored;
     } cases[] = {{976, 976}, {5000, 896}, {0, 0}, {8, 16}, {100, 100}, {-5, 16}, {896, 896}};
@@ -240,7 +252,7 @@ class SynthHwVoicesTest : public SynthStoreTest, public ::testing::WithParamInte
 TEST_P(SynthHwVoicesTest, IsClampedWrittenAndSentThroughTheProbedInterface) {
     const HwVoicesCase& c = GetParam();
     StartCard(c.edition, c.newerSynth);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
     sim::ClearDriverRequests();
     store_.SetHwVoices(c.count);
     EXPECT_EQ(store_.HwVoices(), c.stored);
@@ -264,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SynthStoreTest, HardwareVoicesAreSentEvenWhenUnchanged) {
     StartCard(sim::Edition::Quintor, true);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
     sim::ClearDriverRequests();
     store_.SetHwVoices(store_.HwVoices());
     EXPECT_EQ(SynthRequests().size(), 2u);
@@ -272,7 +284,7 @@ TEST_F(SynthStoreTest, HardwareVoicesAreSentEvenWhenUnchanged) {
 
 TEST_F(SynthStoreTest, VoiceAllocationAcceptsOnlyDynamicAndDls) {
     StartCard(sim::Edition::Quintor, true);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
     store_.SetVoiceAllocation(1);
     EXPECT_TRUE(HoldsWord(kWaveTable, "VoiceAllocationMethod", 1));
     store_.SetVoiceAllocation(2);
@@ -283,7 +295,7 @@ TEST_F(SynthStoreTest, VoiceAllocationAcceptsOnlyDynamicAndDls) {
 
 TEST_F(SynthStoreTest, ResidencyIsWrittenAndSentOnceChanged) {
     StartCard(sim::Edition::Quintor, true);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
     sim::ClearDriverRequests();
     store_.SetSampleSetResident(1);
     store_.SetSampleSetResident(1);
@@ -294,7 +306,7 @@ TEST_F(SynthStoreTest, ResidencyIsWrittenAndSentOnceChanged) {
 
 TEST_F(SynthStoreTest, ChoosingTheSetMakesTheDriverReloadIt) {
     StartCard(sim::Edition::Quintor, true);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
     store_.SetSampleSetResident(1);
     ASSERT_TRUE(store_.SetCustomSetFile("C:\\Sets\\Orchestra.dls"));
     sim::ClearDriverRequests();
@@ -310,7 +322,7 @@ TEST_F(SynthStoreTest, ChoosingTheSetMakesTheDriverReloadIt) {
 
 TEST_F(SynthStoreTest, WithoutACustomFileTheDefaultSetStays) {
     StartCard(sim::Edition::Quintor, true);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
     ASSERT_TRUE(store_.SetCustomSetFile(""));
     store_.SetUseDefaultSet(0);
     EXPECT_EQ(store_.UseDefaultSet(), 1);
@@ -319,7 +331,7 @@ TEST_F(SynthStoreTest, WithoutACustomFileTheDefaultSetStays) {
 
 TEST_F(SynthStoreTest, ARefusedUnloadSendsNoReload) {
     StartCard(sim::Edition::Quintor, true);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
     store_.SetCustomSetFile("C:\\x.dls");
     sim::ClearDriverRequests();
     sim::RefuseDriverRequest(IOCTL_SF_COMMAND, SFCMD_SAMPLE_RESIDENT);
@@ -330,7 +342,7 @@ TEST_F(SynthStoreTest, ARefusedUnloadSendsNoReload) {
 
 TEST_F(SynthStoreTest, CustomSetPathsBeyondTheFieldAreRefusedWhole) {
     StartCard(sim::Edition::Quintor, true);
-    store_.LoadSynthSettings();
+    store_.LoadSynthSettings(identity_.SixChannel());
     ASSERT_TRUE(store_.SetCustomSetFile(kPath255.c_str()));
     EXPECT_EQ(ReadStored(kWaveTable, "OverrideSetFilename").Text(), kPath255);
     EXPECT_EQ(ReadStored(kWaveTable, "OverrideSetFilename0").Text(), kPath255);

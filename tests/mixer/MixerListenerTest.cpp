@@ -1,6 +1,9 @@
 // Listener registry, notification and the meter timer of the mixer device.
 #include "MixerFixture.h"
 
+#include <memory>
+#include <stdexcept>
+
 using Call = RecordingLink::Call;
 
 namespace {
@@ -27,6 +30,10 @@ TEST_F(Listeners, NotifyReachesEveryLinkOfTheControlInOrder) {
 TEST_F(Listeners, UnknownControlsAndLinksAreRefused) {
     RecordingLink a;
     EXPECT_FALSE(mixer.AddListener(0xDEAD, &a));
+    EXPECT_FALSE(mixer.AddListener(masterVolume, nullptr));
+    EXPECT_FALSE(mixer.AddListener(masterPeak, nullptr));
+    EXPECT_EQ(mixer.MeterTimer(), 0u) << "no meter timer for nothing";
+    EXPECT_FALSE(mixer.Notify(masterVolume, false)) << "nothing registered to call";
     EXPECT_FALSE(mixer.RemoveListener(masterVolume, &a));  // no list for the id
     ASSERT_TRUE(mixer.AddListener(masterVolume, &a));
     RecordingLink stranger;
@@ -90,6 +97,40 @@ INSTANTIATE_TEST_SUITE_P(
                     RemovalCase{"one removes itself and the next", 1, {1, 2}, {0, 1, 3}},
                     RemovalCase{"last removes everyone", 3, {0, 1, 2, 3}, {0, 1, 2, 3}},
                     RemovalCase{"first removes everyone", 0, {0, 1, 2, 3}, {0}}));
+
+// Fills a stretch of stack below the caller with the given node address, then
+// removes the link from inside it: a walk record left behind by an aborted
+// Notify (it lived in that stretch) whose next node is `node` would be
+// written through, changing one of the slots.
+__attribute__((noinline)) bool RemoveWritesIntoDeadStack(CMixerBase& mixer, DWORD id, CMixerLink* link,
+                                                          const void* node) {
+    volatile const void* slots[4096];
+    for (auto& slot : slots) slot = node;
+    mixer.RemoveListener(id, link);
+    for (auto& slot : slots) {
+        if (slot != node) return true;
+    }
+    return false;
+}
+
+TEST_F(Listeners, AListenerThatThrowsLeavesNoWalkBehind) {
+    RecordingLink throwing, next;
+    throwing.onChange = [](RecordingLink&, DWORD) { throw std::runtime_error("listener failed"); };
+    ASSERT_TRUE(mixer.AddListener(masterVolume, &throwing));
+    ASSERT_TRUE(mixer.AddListener(masterVolume, &next));
+    const std::unique_ptr<ListenerList>* list = mixer.ChangeListeners().Find(masterVolume);
+    ASSERT_NE(list, nullptr);
+    const void* nextNode = (*list)->First()->next;
+
+    // The framework catches at the window procedure; so does the test.
+    EXPECT_THROW(mixer.Notify(masterVolume, false), std::runtime_error);
+    EXPECT_TRUE(next.calls.empty());
+    EXPECT_FALSE(RemoveWritesIntoDeadStack(mixer, masterVolume, &next, nextNode));
+
+    // The registry still works as before.
+    EXPECT_TRUE(mixer.RemoveListener(masterVolume, &throwing));
+    EXPECT_FALSE(mixer.Notify(masterVolume, false));
+}
 
 TEST_F(Listeners, MeterLinksArePolledNotNotified) {
     RecordingLink meter, volume;

@@ -184,6 +184,27 @@ TEST_F(MixerSection, WithoutASectionOrAFileNothingIsApplied) {
     EXPECT_FALSE(mixer.SaveSettings(nullptr));
 }
 
+TEST_F(MixerSection, AStreamThatRefusesWritesIsAFailedSave) {
+    // Opened for reading only: every write fails, as on a full disk.
+    FILE* f = std::fopen(path, "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(mixer.SaveSettings(f));
+    std::fclose(f);
+    EXPECT_EQ(Contents(), "");
+}
+
+TEST_F(MixerSection, SavePresetFileWritesWhatSaveSettingsWritesOrSaysItCouldNot) {
+    ASSERT_TRUE(mixer.SetValue(kMasterVolume, DWORD{1000}, DWORD{2000}));
+    const std::string expected = Save();
+    ASSERT_TRUE(DeleteFileA(path));
+    EXPECT_TRUE(SavePresetFile(mixer, path));
+    EXPECT_EQ(Contents(), expected);
+
+    const std::string missingFolder = std::string(path) + ".missing\\preset.msp";
+    EXPECT_FALSE(SavePresetFile(mixer, missingFolder.c_str()));
+    EXPECT_FALSE(SavePresetFile(mixer, nullptr));
+}
+
 TEST_F(MixerSection, TheSectionIsSearchedFromTheStartOnlyWhenAskedTo) {
     ASSERT_TRUE(mixer.SetValue(kMasterVolume, DWORD{100}, DWORD{200}));
     const std::string text = "Begin settings\n1\t2\t 5 6\nEnd settings\nSomeKey 1\n";

@@ -87,6 +87,19 @@ TEST_F(PresetFileFixture, NamesAreOneWordAndAnEmptyNameIsNoValue) {
     EXPECT_EQ(word, "C:\\sets\\big.dls");
 }
 
+TEST_F(PresetFileFixture, TextIsTheRestOfTheLineWithoutTheBlanksAroundIt) {
+    Write("MidiCustomSetName  C:\\Program Files\\Sets\\big set.dls \t\r\nEQPresetName \t \nNext 1\n");
+    CPresetReader reader(file_);
+    std::string text = "unchanged";
+    ASSERT_TRUE(reader.FindText("MidiCustomSetName", text));
+    EXPECT_EQ(text, "C:\\Program Files\\Sets\\big set.dls");
+    text = "unchanged";
+    EXPECT_FALSE(reader.FindText("EQPresetName", text)) << "blanks only";
+    EXPECT_EQ(text, "unchanged");
+    long value = 0;
+    EXPECT_TRUE(reader.FindNumber("Next", value)) << "the search goes on after the line";
+}
+
 TEST_F(PresetFileFixture, BinaryBytesAndTruncatedLastLineAreHarmless) {
     Write(std::string("junk\0\x01\xff", 7) + "\nMidiSWVoices 0x20");
     CPresetReader reader(file_);
