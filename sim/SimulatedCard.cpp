@@ -112,9 +112,14 @@ void SimulatedCard::PullShared(UINT deviceIndex) {
         StoreValues(defaults, state.mixer);
         state.mixerReady = 1;
     }
+    // Kept values come from the registry: each goes through the card's own
+    // checks, and one the card would refuse leaves the control as it was.
     for (size_t i = 0; i < device.ControlCount(); ++i) {
-        std::vector<LONG>& values = device.ControlAt(i).values;
-        std::copy_n(state.mixer.values[i], values.size(), values.begin());
+        SimDevice::Control& control = device.ControlAt(i);
+        if (IsMeterControl(control.spec->type)) continue;
+        std::vector<LONG> values(state.mixer.values[i], state.mixer.values[i] + control.values.size());
+        bool changed = false;
+        device.Write(control, std::move(values), changed);
     }
 }
 

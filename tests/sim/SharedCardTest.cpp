@@ -199,6 +199,28 @@ TEST_F(SharedCardTest, TheCardKeepsItsStateWhenEveryProcessHasEnded) {
     mixer.RemoveListener(kMasterVolume, &link);
 }
 
+TEST_F(SharedCardTest, KeptValuesTheCardWouldRefuseAreNotTaken) {
+    ASSERT_TRUE(sim::SetControlFromOutside(0, kWaveVolume, {700, 800}));
+    const std::string key = std::string(sim::kSharedCardKey) + "\\Quintor";
+    testreg::Stored kept = testreg::Read(key, "Mixer");
+    ASSERT_EQ(kept.data.size(), sizeof(sim::SharedMixerValues));
+    auto* values = reinterpret_cast<sim::SharedMixerValues*>(kept.data.data());
+    values->values[0][0] = 70000;  // Master Volume above its maximum
+    values->values[0][1] = 70000;
+    values->values[1][0] = 1;      // Master Mute: any boolean is taken as 0 or 1
+    testreg::WriteBinary(key, "Mixer", kept.data);
+
+    sim::RestartSharedCard();
+    EXPECT_EQ(sim::ControlValues(0, kMasterVolume), (std::vector<LONG>{0xC000, 0xC000}));
+    EXPECT_EQ(sim::ControlValues(0, kMasterMute), std::vector<LONG>{1});
+    EXPECT_EQ(sim::ControlValues(0, kWaveVolume), (std::vector<LONG>{700, 800}));
+
+    kept.data.resize(kept.data.size() - 4);  // a block of another layout is ignored whole
+    testreg::WriteBinary(key, "Mixer", kept.data);
+    sim::RestartSharedCard();
+    EXPECT_EQ(sim::ControlValues(0, kWaveVolume), (std::vector<LONG>{0xC000, 0xC000}));
+}
+
 TEST_F(SharedCardTest, TheSpdifSignalAndTheCapabilitiesAreSwitchedFromOutside) {
     ASSERT_EQ(RunTool("spdif-signal on 32000").exitCode, 0u);
     EXPECT_EQ(Receiver().first, 1u | 32000u << 12);
