@@ -2,7 +2,8 @@
 // The seam between the program and the card's WDM driver: the device lookup
 // (SetupAPI) and the device I/O on the driver handle. The system implementation
 // calls the Win32 functions; whoever starts the program may hand in another
-// (a simulated card) when the card is not there. Signatures and results are the Win32 functions' own.
+// (a simulated card) when the card is not there. Signatures and results are
+// the Win32 functions' own.
 #include <windows.h>
 #include <setupapi.h>
 
