@@ -10,3 +10,9 @@ if(TARGET sim_card)
     target_compile_definitions(sim_card_tests PRIVATE SIMCARD_EXE="$<TARGET_FILE:simcard>")
     add_dependencies(sim_card_tests simcard sim_driver_file)
 endif()
+
+if(TARGET sim_card)
+    brava_add_benchmark(sim_card_benchmark
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/SharedCardBenchmark.cpp
+        LIBS sim_card test_support)
+endif()
