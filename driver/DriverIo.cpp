@@ -1,8 +1,8 @@
 #include "driver/DriverIo.h"
 
-#include "sim/SimDriver.h"
-
 namespace {
+
+IDriverIo* chosen = nullptr;
 
 // The Win32 functions, one to one.
 class SystemIo : public IDriverIo {
@@ -55,7 +55,6 @@ IDriverIo& SystemDriverIo() {
     return io;
 }
 
-IDriverIo& DefaultDriverIo() {
-    if (sim::EditionFromEnvironment() != sim::Edition::None) return sim::SimulatedDriverIo();
-    return SystemDriverIo();
-}
+IDriverIo& DefaultDriverIo() { return chosen != nullptr ? *chosen : SystemDriverIo(); }
+
+void SetDefaultDriverIo(IDriverIo* io) { chosen = io; }

@@ -1,8 +1,9 @@
 #pragma once
 // The seam between the program and the card's WDM driver: the device lookup
 // (SetupAPI) and the device I/O on the driver handle. The system implementation
-// calls the Win32 functions; the simulated card stands in when the card is not
-// there. Signatures and results are the Win32 functions' own.
+// calls the Win32 functions; whoever starts the program may hand in another
+// (a simulated card) when the card is not there. Signatures and results are
+// the Win32 functions' own.
 #include <windows.h>
 #include <setupapi.h>
 
@@ -32,6 +33,9 @@ public:
 
 // The Win32 functions themselves.
 IDriverIo& SystemDriverIo();
-// The simulated card's driver when BRAVA_SIMULATED_CARD names an edition,
-// otherwise the system's.
+// The driver seam the program uses: the one its start-up chose with
+// SetDefaultDriverIo, otherwise the system's.
 IDriverIo& DefaultDriverIo();
+// Chooses the process's driver seam; null goes back to the system's. The
+// object must outlive every user.
+void SetDefaultDriverIo(IDriverIo* io);

@@ -4,6 +4,5 @@ target_sources(driver PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LowBuffer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PropertyChannel.cpp
 )
-# The simulated driver stands in when BRAVA_SIMULATED_CARD names an edition;
 # ntdll gives the allocation below 4 GiB.
-target_link_libraries(driver PUBLIC sim_driver ntdll)
+target_link_libraries(driver PUBLIC ntdll)

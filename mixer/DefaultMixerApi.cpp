@@ -1,9 +1,12 @@
-// The simulated card stands in for the system's mixer interface only when the
-// environment asks for an edition; otherwise the real devices are used.
+// The process's choice of mixer interface, made once by its start-up.
 #include "mixer/MixerApi.h"
-#include "sim/SimMixer.h"
 
-IMixerApi& DefaultMixerApi() {
-    if (sim::EditionFromEnvironment() != sim::Edition::None) return sim::SimulatedMixerApi();
-    return SystemMixerApi();
-}
+namespace {
+
+IMixerApi* chosen = nullptr;
+
+}  // namespace
+
+IMixerApi& DefaultMixerApi() { return chosen != nullptr ? *chosen : SystemMixerApi(); }
+
+void SetDefaultMixerApi(IMixerApi* api) { chosen = api; }

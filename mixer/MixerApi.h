@@ -1,7 +1,8 @@
 #pragma once
 // The seam between the mixer device and the system's mixer interface. The
-// system implementation calls winmm; the simulated card (sim/) stands in for a
-// card that is not there. The calls and their results are winmm's own.
+// system implementation calls winmm; whoever starts the program may hand in
+// another implementation (a simulated card) for a card that is not there. The
+// calls and their results are winmm's own.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -21,7 +22,9 @@ public:
 
 // winmm itself.
 IMixerApi& SystemMixerApi();
-// The mixer interface the program uses: the simulated card's when the
-// environment variable BRAVA_SIMULATED_CARD names an edition ("quintor",
-// "brava" or "legacy"), otherwise the system's.
+// The mixer interface the program uses: the one its start-up chose with
+// SetDefaultMixerApi, otherwise the system's.
 IMixerApi& DefaultMixerApi();
+// Chooses the process's mixer interface; null goes back to the system's. The
+// object must outlive every user.
+void SetDefaultMixerApi(IMixerApi* api);

@@ -1,5 +1,5 @@
-# The mixer model and the mixer device over the system's (or the simulated
-# card's) mixer interface.
+# The mixer model and the mixer device over the mixer interface that the
+# program's start-up hands in (the system's by default).
 if(NOT TARGET mixer)
     add_library(mixer STATIC)
 endif()
@@ -13,5 +13,5 @@ target_sources(mixer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SystemMixerApi.cpp
 )
 target_include_directories(mixer PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(mixer PUBLIC framework sim_mixer winmm)
+target_link_libraries(mixer PUBLIC framework winmm)
 brava_warnings(mixer)

@@ -36,6 +36,9 @@ REG
 # importing it again changes nothing but restores its values.
 install_reg="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/sim/driver-install.reg"
 "$WINE" regedit /S "$(sed 's#/#\\#g' <<<"Z:$install_reg")" </dev/null >/dev/null 2>&1
+# The card driver's file, for the driver version the program shows: copied
+# from the x86_64 build when it has been built (sim/DriverFile.rc).
+"$(dirname "${BASH_SOURCE[0]}")/sim-driver-file.sh"
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 "$WINESERVER" -k 2>/dev/null || true

@@ -8,6 +8,7 @@ source "$here/wine-env.sh"
 case "${1:-}" in
     start)
         [ -f "$WINEPREFIX/system.reg" ] || "$here/wine-prefix.sh"
+        "$here/sim-driver-file.sh"
         "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
         "$WINE" wineboot </dev/null >/dev/null 2>&1 ;;
     stop)

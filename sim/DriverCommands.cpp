@@ -14,6 +14,7 @@ constexpr DWORD kRouteNotMade = 1;  // route result word: nothing to pass throug
 constexpr DWORD kSources = 19;
 constexpr DWORD kMaxAecMode = 2;
 constexpr DWORD kMaxSpeakerCode = 6;
+constexpr DWORD kAutosenseInterval = 2000;  // the only interval the driver senses at
 
 bool ArgumentsZeroFrom(const SfCommandBlock& block, int first) {
     for (int i = first; i < 4; ++i)
@@ -175,7 +176,7 @@ DWORD HandleDriverCommand(DriverState& state, const SfCommandBlock& block) {
         case SFCMD_DISCONNECT:
             return Disconnect(state, block);
         case SFCMD_AUTOSENSE:
-            if (!IsInputRoute(block) || argument[2] == 0 || argument[3] != 0)
+            if (!IsInputRoute(block) || argument[2] != kAutosenseInterval || argument[3] != 0)
                 return SIM_STATUS_BAD_REQUEST;
             state.autosense = true;
             state.autosenseInterval = argument[2];

@@ -1,6 +1,8 @@
-#include <string>
+#include "sim/CardSetUp.h"
 
-#include "sim/SimDriver.h"
+#include <windows.h>
+
+#include <string>
 
 namespace sim {
 

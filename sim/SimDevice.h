@@ -44,6 +44,8 @@ public:
     const Line* FindLineByComponent(DWORD componentType) const;
     const Line& LineOf(const Control& control) const { return lines_[control.line]; }
     const Control& ControlAt(size_t index) const { return controls_[index]; }
+    Control& ControlAt(size_t index) { return controls_[index]; }
+    size_t ControlCount() const { return controls_.size(); }
     Control* FindControl(DWORD controlId);
 
     // The values a read returns; a meter's level moves with every read.

@@ -8,15 +8,16 @@
 #include "sim/DriverDeviceLookup.h"
 #include "sim/DriverEqualizer.h"
 #include "sim/DriverRequestHandler.h"
+#include "sim/DriverStartup.h"
+#include "sim/SharedCard.h"
 
 namespace sim {
 
 namespace {
 
 struct Refusal {
-    DWORD code;
-    DWORD command;
-    DWORD status;
+    DriverRefusal rule;
+    DWORD matched = 0;  // requests that matched so far
 };
 
 // The driver behind the seam: device lookup, open handles, the request log
@@ -26,6 +27,16 @@ public:
     SimulatedDriver() { Reset(EditionFromEnvironment()); }
 
     void Reset(Edition edition);
+    bool UseShared(Edition edition);
+    bool ResetShared();
+    void RestartShared();
+    // Shared card: the card to lock around a use of the state; null for a
+    // driver of this process.
+    SharedCard* LockShared() const { return shared_ != Edition::None ? SharedCard::Get() : nullptr; }
+    // Shared card, inside its lock: the state read from, and written back to,
+    // the card's memory (and kept when it changed).
+    void Pull();
+    void Push();
 
     DriverState state;
     DriverDeviceLookup lookup{state};
@@ -66,8 +77,12 @@ public:
     BOOL CloseHandle(HANDLE device) override;
 
 private:
-    const Refusal* RefusalFor(DWORD code, const void* input, DWORD inputLength) const;
+    const Refusal* RefusalFor(DWORD code, const void* input, DWORD inputLength);
     void Record(DriverRequest request);
+    // Inside the lock: starts the shared driver if no process has yet.
+    void StartShared(bool again);
+
+    Edition shared_ = Edition::None;
 
     std::vector<HANDLE> handles_;
     uintptr_t nextHandle_ = 0x5F00;
@@ -96,9 +111,122 @@ void StartCard(DriverState& state, Edition edition) {
     StartEqualizer(state);
 }
 
+void ToShared(const DriverState& state, SharedDriverFields& out) {
+    out = SharedDriverFields{};
+    out.quad = state.quad;
+    out.sixChannel = state.sixChannel;
+    out.newerSynth = state.newerSynth;
+    out.inputRouted = state.inputRouted;
+    out.autosense = state.autosense;
+    out.autosenseInterval = state.autosenseInterval;
+    out.outputSourceNode = state.outputSourceNode;
+    out.copyPermission = state.copyPermission;
+    out.preEmphasis = state.preEmphasis;
+    out.signalPresent = state.input.present;
+    out.signalRate = state.input.sampleRate;
+    out.signalCopyright = state.input.copyright;
+    out.signalPreEmphasis = state.input.preEmphasis;
+    out.stereoExpansion = state.stereoExpansion;
+    out.aecMode = state.aecMode;
+    out.speakerConfig = state.speakerConfig;
+    out.speakerConfigForm = static_cast<DWORD>(state.speakerConfigForm);
+    std::memcpy(out.balance, state.balance, sizeof out.balance);
+    std::memcpy(out.fader, state.fader, sizeof out.fader);
+    out.hwMinimum = state.hwMinimum;
+    out.hwMaximum = state.hwMaximum;
+    out.hwVoices = state.hwVoices;
+    out.sampleResident = state.sampleResident;
+}
+
+void FromShared(const SharedDriverFields& in, DriverState& state) {
+    state.quad = in.quad;
+    state.sixChannel = in.sixChannel;
+    state.newerSynth = in.newerSynth != 0;
+    state.inputRouted = in.inputRouted != 0;
+    state.autosense = in.autosense != 0;
+    state.autosenseInterval = in.autosenseInterval;
+    state.outputSourceNode = in.outputSourceNode;
+    state.copyPermission = in.copyPermission;
+    state.preEmphasis = in.preEmphasis;
+    state.input.present = in.signalPresent != 0;
+    state.input.sampleRate = in.signalRate;
+    state.input.copyright = in.signalCopyright != 0;
+    state.input.preEmphasis = in.signalPreEmphasis != 0;
+    state.stereoExpansion = in.stereoExpansion != 0;
+    state.aecMode = in.aecMode;
+    state.speakerConfig = in.speakerConfig;
+    state.speakerConfigForm = static_cast<int>(in.speakerConfigForm);
+    std::memcpy(state.balance, in.balance, sizeof state.balance);
+    std::memcpy(state.fader, in.fader, sizeof state.fader);
+    state.hwMinimum = in.hwMinimum;
+    state.hwMaximum = in.hwMaximum;
+    state.hwVoices = in.hwVoices;
+    state.sampleResident = in.sampleResident != 0;
+}
+
 }  // namespace
 
+bool SimulatedDriver::UseShared(Edition edition) {
+    Reset(edition);
+    SharedCard* card = SharedCard::Get();
+    if (card == nullptr || edition == Edition::None) return false;
+    shared_ = edition;
+    SharedCard::Lock lock(card);
+    StartShared(false);
+    Pull();
+    return true;
+}
+
+void SimulatedDriver::StartShared(bool again) {
+    SharedEditionState& shared = *SharedCard::Get()->EditionState(shared_);
+    if (shared.driverReady && !again) return;
+    DriverState fresh;
+    StartCard(fresh, shared_);
+    if (shared.driverSaved) FromShared(shared.saved, fresh);
+    // What the driver reads from its registry values at start-up wins over
+    // what it kept: the program wrote those last.
+    ReadStoredSettings(fresh);
+    ToShared(fresh, shared.driver);
+    shared.driverReady = 1;
+    SharedCard::Get()->Persist(shared_);
+}
+
+void SimulatedDriver::RestartShared() {
+    if (shared_ == Edition::None) return;
+    SharedCard::Lock lock(LockShared());
+    StartShared(true);
+    Pull();
+}
+
+bool SimulatedDriver::ResetShared() {
+    if (shared_ == Edition::None) return false;
+    SharedCard::Lock lock(LockShared());
+    SharedEditionState& shared = *SharedCard::Get()->EditionState(shared_);
+    StartCard(state, shared_);
+    ToShared(state, shared.driver);
+    shared.driverReady = 1;
+    SharedCard::Get()->Persist(shared_);
+    return true;
+}
+
+void SimulatedDriver::Pull() {
+    if (shared_ == Edition::None) return;
+    FromShared(SharedCard::Get()->EditionState(shared_)->driver, state);
+}
+
+void SimulatedDriver::Push() {
+    if (shared_ == Edition::None) return;
+    SharedCard& card = *SharedCard::Get();
+    SharedDriverFields& fields = card.EditionState(shared_)->driver;
+    SharedDriverFields now;
+    ToShared(state, now);
+    if (std::memcmp(&now, &fields, sizeof now) == 0) return;
+    fields = now;
+    card.Persist(shared_);
+}
+
 void SimulatedDriver::Reset(Edition edition) {
+    shared_ = Edition::None;
     StartCard(state, edition);
     lookup.SetMediaDevices(DefaultMediaDevices());
     requests.clear();
@@ -130,16 +258,24 @@ BOOL SimulatedDriver::CloseHandle(HANDLE device) {
     return TRUE;
 }
 
-const Refusal* SimulatedDriver::RefusalFor(DWORD code, const void* input,
-                                           DWORD inputLength) const {
-    DWORD command = 0;
-    if (code == IOCTL_SF_COMMAND && input && inputLength >= 8)
-        std::memcpy(&command, static_cast<const BYTE*>(input) + 4, sizeof(command));
-    for (const Refusal& refusal : refusals)
-        if (refusal.code == code &&
-            (refusal.command == 0 || (code == IOCTL_SF_COMMAND && refusal.command == command)))
-            return &refusal;
-    return nullptr;
+// Every refusal counts the requests it matches, also when another one
+// refuses the request first.
+const Refusal* SimulatedDriver::RefusalFor(DWORD code, const void* input, DWORD inputLength) {
+    DWORD words[6] = {};  // the command block: size, command, four arguments
+    if (code == IOCTL_SF_COMMAND && input)
+        std::memcpy(words, input, std::min<size_t>(inputLength, sizeof words));
+    const Refusal* refusing = nullptr;
+    for (Refusal& refusal : refusals) {
+        const DriverRefusal& rule = refusal.rule;
+        if (rule.code != code) continue;
+        if (rule.command != 0 && (code != IOCTL_SF_COMMAND || rule.command != words[1])) continue;
+        if (rule.argument >= 1 && rule.argument <= 4 &&
+            (code != IOCTL_SF_COMMAND || words[1 + rule.argument] != rule.argumentValue))
+            continue;
+        ++refusal.matched;
+        if ((rule.nth == 0 || refusal.matched == rule.nth) && refusing == nullptr) refusing = &refusal;
+    }
+    return refusing;
 }
 
 void SimulatedDriver::Record(DriverRequest request) {
@@ -170,10 +306,14 @@ BOOL SimulatedDriver::DeviceIoControl(HANDLE device, DWORD code, void* input, DW
         SetLastError(ERROR_INVALID_PARAMETER);
         result = FALSE;
     } else if (const Refusal* refusal = RefusalFor(code, input, inputLength)) {
-        if (refusal->status != SF_STATUS_PENDING) *status = refusal->status;
+        if (refusal->rule.status != SF_STATUS_PENDING) *status = refusal->rule.status;
         result = code == IOCTL_SF_REG_WRITE ? FALSE : TRUE;
     } else {
+        // The card's state as every process left it, and back for the next.
+        SharedCard::Lock lock(LockShared());
+        Pull();
         *status = HandleDriverRequest(state, code, input, inputLength, result);
+        Push();
     }
     if (status && result && returned) *returned = sizeof(DWORD);
     if (status) request.status = *status;
@@ -206,12 +346,56 @@ std::vector<DriverRequest> DriverRequestsOf(DWORD code, DWORD command) {
 }
 
 void RefuseDriverRequest(DWORD code, DWORD command, DWORD status) {
-    Driver().refusals.push_back({code, command, status});
+    DriverRefusal rule;
+    rule.code = code;
+    rule.command = command;
+    rule.status = status;
+    RefuseDriverRequest(rule);
 }
+
+void RefuseDriverRequest(const DriverRefusal& refusal) { Driver().refusals.push_back({refusal, 0}); }
 
 void ClearDriverRefusals() { Driver().refusals.clear(); }
 
-void SetSpdifInput(const SpdifInputSignal& signal) { Driver().state.input = signal; }
+bool UseSharedDriver(Edition edition) { return Driver().UseShared(edition); }
+
+bool ResetSharedDriver() { return Driver().ResetShared(); }
+
+void RestartSharedDriver() { Driver().RestartShared(); }
+
+void SetSpdifInput(const SpdifInputSignal& signal) {
+    SimulatedDriver& driver = Driver();
+    SharedCard::Lock lock(driver.LockShared());
+    driver.Pull();
+    driver.state.input = signal;
+    driver.Push();
+}
+
+SpdifInputSignal SpdifInput() {
+    SimulatedDriver& driver = Driver();
+    SharedCard::Lock lock(driver.LockShared());
+    driver.Pull();
+    return driver.state.input;
+}
+
+void SetDriverCapabilities(const DriverCapabilities& capabilities) {
+    SimulatedDriver& driver = Driver();
+    SharedCard::Lock lock(driver.LockShared());
+    driver.Pull();
+    driver.state.quad = capabilities.quad ? 1 : 0;
+    driver.state.newerSynth = capabilities.newerSynth;
+    driver.Push();
+}
+
+DriverCapabilities CurrentDriverCapabilities() {
+    SimulatedDriver& driver = Driver();
+    SharedCard::Lock lock(driver.LockShared());
+    driver.Pull();
+    DriverCapabilities capabilities;
+    capabilities.quad = driver.state.quad != 0;
+    capabilities.newerSynth = driver.state.newerSynth;
+    return capabilities;
+}
 
 void SetDriverPresent(bool present) { Driver().state.present = present; }
 

@@ -14,8 +14,24 @@ namespace sim {
 
 // The simulated driver behind the driver seam (device lookup and device I/O).
 IDriverIo& SimulatedDriverIo();
-// Starts the driver afresh for an edition (capabilities, S/PDIF, EQ, synth...).
+// Starts a driver of this process alone afresh for an edition (capabilities,
+// S/PDIF, EQ, synth...): its state is neither shared nor kept. Used by tests.
 void ResetDriver(Edition edition);
+// Makes the driver the machine's one card of the edition: the card's state
+// (capabilities, S/PDIF routes and input signal, stereo expansion, echo
+// cancellation, speakers, positions, voices) is shared with every process on
+// it and kept across runs. The driver starts when the first process uses it:
+// from the kept state, then from what the driver's registry values say, as a
+// real driver reads them at start-up. False (a driver of this process alone)
+// when the shared card cannot be mapped.
+bool UseSharedDriver(Edition edition);
+// Puts the shared card's driver state back to the edition's start, without
+// the registry values. False when not shared.
+bool ResetSharedDriver();
+// Starts the shared driver again, as when every process has ended and one
+// begins: kept state, then the registry values. Call after the shared card
+// was reloaded (sim/SimCard.h).
+void RestartSharedDriver();
 
 // Every request the driver received, in order: control code, the input block's
 // bytes (inputLength bytes) and the status the driver answered.
@@ -39,6 +55,18 @@ std::vector<DriverRequest> DriverRequestsOf(DWORD code, DWORD command = 0);
 // this command; 0 = every command): the status word is left untouched when
 // status is 34, otherwise set to status.
 void RefuseDriverRequest(DWORD code, DWORD command = 0, DWORD status = 34);
+// The same, narrowed: only commands whose argument (1 to 4, as in the block)
+// has a value, and only the n-th request that matches (counted from the
+// moment the refusal is made).
+struct DriverRefusal {
+    DWORD code = 0;
+    DWORD command = 0;       // IOCTL_SF_COMMAND: this command only; 0 every command
+    DWORD status = 34;       // 34 leaves the status word untouched
+    int argument = 0;        // 1 to 4: match argumentValue there; 0 any arguments
+    DWORD argumentValue = 0;
+    DWORD nth = 0;           // 1, 2, ...: only that matching request; 0 every one
+};
+void RefuseDriverRequest(const DriverRefusal& refusal);
 void ClearDriverRefusals();
 
 // What arrives at the card's S/PDIF input.
@@ -49,6 +77,16 @@ struct SpdifInputSignal {
     bool preEmphasis = false;
 };
 void SetSpdifInput(const SpdifInputSignal& signal);
+SpdifInputSignal SpdifInput();
+
+// The capabilities the Parts of the program branch on: four-speaker output
+// (a 5.1 card may lack it) and the newer synthesizer interface.
+struct DriverCapabilities {
+    bool quad = true;
+    bool newerSynth = true;
+};
+void SetDriverCapabilities(const DriverCapabilities& capabilities);
+DriverCapabilities CurrentDriverCapabilities();
 
 // No driver device present (the interface lookup finds nothing).
 void SetDriverPresent(bool present);
@@ -102,6 +140,7 @@ struct DriverState {
     std::string sampleSet;             // custom set file loaded, empty for the default set
     DWORD sampleSetLoads = 0;
 };
+// The driver of this process; with the shared card, as of its last request.
 DriverState& SimulatedDriverState();
 
 // The devices of the "MEDIA" setup class that the device walk finds. By default
@@ -117,10 +156,5 @@ std::vector<MediaDevice> DefaultMediaDevices();
 // The device path of the driver's interface.
 const char* DriverDevicePath();
 
-// Imports sim/driver-install.reg, the values the driver's installation leaves
-// (equalizer and position presets, "MaxSoft", ...), with the system's regedit.
-// removePresetsFirst deletes the preset keys first, dropping presets that
-// tests added. Returns false when regedit could not be run.
-bool ImportDriverInstallRegistry(bool removePresetsFirst = false);
 
 }  // namespace sim

@@ -7,11 +7,22 @@ namespace sim {
 
 IMixerApi& SimulatedMixerApi() {
     SimulatedCard& card = SimulatedCard::Instance();
-    if (!card.Installed()) card.Install(EditionDevices(EditionFromEnvironment()));
+    if (!card.Installed()) {
+        Edition edition = EditionFromEnvironment();
+        if (edition == Edition::None) {
+            card.Install({});
+        } else {
+            card.Connect(edition);
+        }
+    }
     return card;
 }
 
 void InstallDevices(std::vector<DeviceSpec> devices) { SimulatedCard::Instance().Install(std::move(devices)); }
+
+bool UseSharedMixer(Edition edition) { return SimulatedCard::Instance().Connect(edition); }
+
+bool ResetSharedMixer() { return SimulatedCard::Instance().ResetShared(); }
 
 bool SetControlFromOutside(UINT deviceIndex, DWORD controlId, const std::vector<LONG>& values) {
     return SimulatedCard::Instance().SetFromOutside(deviceIndex, controlId, values);

@@ -55,11 +55,22 @@ Edition EditionFromEnvironment();
 // The card's mixer devices of an edition, as the topology table describes them.
 std::vector<DeviceSpec> EditionDevices(Edition edition);
 
-// The simulated mixer interface: one per process, like the card.
+// The simulated mixer interface: one per process. Until devices are installed
+// or the shared card is used, it is the shared card of the edition that
+// BRAVA_SIMULATED_CARD names (no devices when it names none).
 IMixerApi& SimulatedMixerApi();
-// Replaces every simulated device (closing nothing: handles of removed devices
-// stop working). Used by tests and by the edition switch.
+// Replaces every simulated device with devices of this process alone (closing
+// nothing: handles of removed devices stop working). Their values start from
+// the descriptions and are neither shared nor kept. Used by tests.
 void InstallDevices(std::vector<DeviceSpec> devices);
+// Makes the mixer interface the machine's one card of the edition: its values
+// are shared with every process on it and kept across runs, and a change from
+// any process reaches every open handle's window (sim/SharedCard.h). False
+// (devices of this process alone) when the shared card cannot be mapped.
+bool UseSharedMixer(Edition edition);
+// Puts the shared card's mixer values back to the topology table's; every
+// listener of a control that changes hears of it. False when not shared.
+bool ResetSharedMixer();
 
 // Test hooks: change a control as another program would (every open handle's
 // callback window gets MM_MIXM_CONTROL_CHANGE), read a control's raw values,

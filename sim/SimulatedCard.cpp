@@ -42,10 +42,161 @@ SimulatedCard& SimulatedCard::Instance() {
 }
 
 void SimulatedCard::Install(std::vector<DeviceSpec> devices) {
+    RemoveOwnSharedListeners();
+    shared_ = Edition::None;
     devices_.clear();
     handles_.clear();
     for (DeviceSpec& spec : devices) devices_.push_back(std::make_unique<SimDevice>(std::move(spec)));
     installed_ = true;
+}
+
+namespace {
+
+// Which topology a block of shared values belongs to: the control ids and
+// value counts in order. Never 0, which marks values not yet written.
+DWORD LayoutOf(const SimDevice& device) {
+    DWORD hash = 2166136261u;
+    auto mix = [&hash](DWORD word) {
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (word >> (8 * i)) & 0xFF;
+            hash *= 16777619u;
+        }
+    };
+    for (size_t i = 0; i < device.ControlCount(); ++i) {
+        mix(device.ControlAt(i).id);
+        mix(static_cast<DWORD>(device.ControlAt(i).values.size()));
+    }
+    return hash == 0 ? 1 : hash;
+}
+
+bool FitsShared(const SimDevice& device) {
+    if (device.ControlCount() > kSharedControls) return false;
+    for (size_t i = 0; i < device.ControlCount(); ++i)
+        if (device.ControlAt(i).values.size() > kSharedValues) return false;
+    return true;
+}
+
+void StoreValues(const SimDevice& device, SharedMixerValues& shared) {
+    shared.layout = LayoutOf(device);
+    shared.controlCount = static_cast<DWORD>(device.ControlCount());
+    for (size_t i = 0; i < device.ControlCount(); ++i) {
+        const std::vector<LONG>& values = device.ControlAt(i).values;
+        std::copy(values.begin(), values.end(), shared.values[i]);
+    }
+}
+
+}  // namespace
+
+bool SimulatedCard::Connect(Edition edition) {
+    Install(EditionDevices(edition));
+    SharedCard* card = SharedCard::Get();
+    if (card == nullptr || devices_.size() != 1 || !FitsShared(*devices_[0])) return false;
+    shared_ = edition;
+    SharedCard::Lock lock(card);
+    PullShared(0);
+    return true;
+}
+
+SharedCard* SimulatedCard::LockShared() const {
+    return shared_ != Edition::None ? SharedCard::Get() : nullptr;
+}
+
+void SimulatedCard::PullShared(UINT deviceIndex) {
+    if (shared_ == Edition::None || deviceIndex != 0) return;
+    SharedEditionState& state = *SharedCard::Get()->EditionState(shared_);
+    SimDevice& device = *devices_[0];
+    // Values written for another topology (or none yet) give way to the table's.
+    if (!state.mixerReady || state.mixer.layout != LayoutOf(device) ||
+        state.mixer.controlCount != device.ControlCount()) {
+        SimDevice defaults(device.Spec());
+        StoreValues(defaults, state.mixer);
+        state.mixerReady = 1;
+    }
+    // Kept values come from the registry: each goes through the card's own
+    // checks, and one the card would refuse leaves the control as it was.
+    for (size_t i = 0; i < device.ControlCount(); ++i) {
+        SimDevice::Control& control = device.ControlAt(i);
+        if (IsMeterControl(control.spec->type)) continue;
+        std::vector<LONG> values(state.mixer.values[i], state.mixer.values[i] + control.values.size());
+        bool changed = false;
+        device.Write(control, std::move(values), changed);
+    }
+}
+
+void SimulatedCard::PushShared(UINT deviceIndex) {
+    if (shared_ == Edition::None || deviceIndex != 0) return;
+    SharedCard& card = *SharedCard::Get();
+    SharedEditionState& state = *card.EditionState(shared_);
+    StoreValues(*devices_[0], state.mixer);
+    state.mixerReady = 1;
+    card.Persist(shared_);
+}
+
+bool SimulatedCard::ResetShared() {
+    if (shared_ == Edition::None) return false;
+    SharedCard::Lock lock(LockShared());
+    PullShared(0);
+    SimDevice& device = *devices_[0];
+    SimDevice defaults(device.Spec());
+    std::vector<DWORD> changed;
+    for (size_t i = 0; i < device.ControlCount(); ++i) {
+        if (device.ControlAt(i).values != defaults.ControlAt(i).values) {
+            device.ControlAt(i).values = defaults.ControlAt(i).values;
+            if (!IsMeterControl(device.ControlAt(i).spec->type)) changed.push_back(device.ControlAt(i).id);
+        }
+    }
+    PushShared(0);
+    for (DWORD id : changed) PostSharedChange(0, id);
+    return true;
+}
+
+void SimulatedCard::AddSharedListener(const OpenHandle& handle) const {
+    SharedCardMemory& memory = SharedCard::Get()->Memory();
+    SharedListener* free = nullptr;
+    for (SharedListener& listener : memory.listeners) {
+        // An entry whose window is gone (its process ended without closing) is free again.
+        if (listener.process != 0 && !IsWindow(reinterpret_cast<HWND>(listener.window))) listener.process = 0;
+        if (listener.process == 0 && free == nullptr) free = &listener;
+    }
+    if (free == nullptr) return;  // every entry taken by a live window: this handle hears nothing from outside
+    free->process = GetCurrentProcessId();
+    free->edition = static_cast<DWORD>(shared_);
+    free->device = handle.device;
+    free->window = reinterpret_cast<ULONG64>(handle.window);
+    free->handle = reinterpret_cast<ULONG64>(handle.handle);
+}
+
+void SimulatedCard::RemoveSharedListener(HMIXER handle) const {
+    SharedCardMemory& memory = SharedCard::Get()->Memory();
+    for (SharedListener& listener : memory.listeners)
+        if (listener.process == GetCurrentProcessId() && listener.handle == reinterpret_cast<ULONG64>(handle))
+            listener.process = 0;
+}
+
+void SimulatedCard::RemoveOwnSharedListeners() const {
+    if (shared_ == Edition::None) return;
+    SharedCard::Lock lock(LockShared());
+    for (const OpenHandle& handle : handles_)
+        if (handle.window != nullptr) RemoveSharedListener(handle.handle);
+}
+
+// Every listener of the edition's device in every process, the writer's own
+// handles too; entries whose window has gone, or now belongs to another
+// process, are dropped on the way.
+void SimulatedCard::PostSharedChange(UINT deviceIndex, DWORD controlId) const {
+    SharedCardMemory& memory = SharedCard::Get()->Memory();
+    for (SharedListener& listener : memory.listeners) {
+        if (listener.process == 0 || listener.edition != static_cast<DWORD>(shared_) || listener.device != deviceIndex)
+            continue;
+        HWND window = reinterpret_cast<HWND>(listener.window);
+        DWORD owner = 0;
+        if (!IsWindow(window) || (GetWindowThreadProcessId(window, &owner), owner != listener.process)) {
+            listener.process = 0;
+            continue;
+        }
+        PostMessageA(window, MM_MIXM_CONTROL_CHANGE, static_cast<WPARAM>(listener.handle),
+                     static_cast<LPARAM>(controlId));
+    }
 }
 
 void SimulatedCard::Refuse(Request request, bool refuse) {
@@ -130,12 +281,20 @@ MMRESULT SimulatedCard::Open(HMIXER* mixer, UINT deviceId, DWORD_PTR callback, D
     handle.window = window;
     handles_.push_back(handle);
     *mixer = handle.handle;
+    if (window != nullptr && shared_ != Edition::None) {
+        SharedCard::Lock lock(LockShared());
+        AddSharedListener(handle);
+    }
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT SimulatedCard::Close(HMIXER mixer) {
     auto found = std::find_if(handles_.begin(), handles_.end(), [&](const OpenHandle& h) { return h.handle == mixer; });
     if (found == handles_.end()) return MMSYSERR_INVALHANDLE;
+    if (found->window != nullptr && shared_ != Edition::None) {
+        SharedCard::Lock lock(LockShared());
+        RemoveSharedListener(mixer);
+    }
     handles_.erase(found);
     return MMSYSERR_NOERROR;
 }
@@ -291,6 +450,8 @@ MMRESULT SimulatedCard::GetControlDetails(HMIXEROBJ mixer, MIXERCONTROLDETAILS* 
     DWORD perChannel = std::max<DWORD>(control->items, 1);
     if (query == MIXER_GETCONTROLDETAILSF_VALUE) {
         if (details->cbDetails != sizeof(MIXERCONTROLDETAILS_UNSIGNED)) return MMSYSERR_INVALPARAM;
+        SharedCard::Lock lock(LockShared());
+        PullShared(index);
         const std::vector<LONG>& values = devices_[index]->Read(*control);
         // With one channel asked for, a multichannel control answers with its first channel.
         auto* out = static_cast<LONG*>(details->paDetails);
@@ -341,9 +502,14 @@ MMRESULT SimulatedCard::SetControlDetails(HMIXEROBJ mixer, MIXERCONTROLDETAILS* 
         const LONG* row = in + (details->cChannels == 1 ? 0 : c) * perChannel;
         std::copy_n(row, perChannel, values.begin() + c * perChannel);
     }
+    SharedCard::Lock lock(LockShared());
+    PullShared(index);
     bool changed = false;
     result = devices_[index]->Write(*control, std::move(values), changed);
-    if (result == MMSYSERR_NOERROR && changed) PostControlChange(index, control->id);
+    if (result == MMSYSERR_NOERROR && changed) {
+        PushShared(index);
+        PostControlChange(index, control->id);
+    }
     return result;
 }
 
@@ -353,6 +519,10 @@ MMRESULT SimulatedCard::SetControlDetails(HMIXEROBJ mixer, MIXERCONTROLDETAILS* 
 // events, and drivers differ in whether they raise one for an unchanged value;
 // the card does not, so a listener never re-reads for nothing.
 void SimulatedCard::PostControlChange(UINT deviceIndex, DWORD controlId) const {
+    if (shared_ != Edition::None) {
+        PostSharedChange(deviceIndex, controlId);
+        return;
+    }
     for (const OpenHandle& handle : handles_) {
         if (handle.device != deviceIndex || handle.window == nullptr) continue;
         PostMessageA(handle.window, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(handle.handle),
@@ -364,16 +534,24 @@ bool SimulatedCard::SetFromOutside(UINT deviceIndex, DWORD controlId, const std:
     if (deviceIndex >= devices_.size()) return false;
     SimDevice::Control* control = devices_[deviceIndex]->FindControl(controlId);
     if (control == nullptr) return false;
+    SharedCard::Lock lock(LockShared());
+    PullShared(deviceIndex);
     bool changed = false;
     if (devices_[deviceIndex]->Write(*control, values, changed) != MMSYSERR_NOERROR) return false;
-    if (changed) PostControlChange(deviceIndex, controlId);
+    if (changed) {
+        PushShared(deviceIndex);
+        PostControlChange(deviceIndex, controlId);
+    }
     return true;
 }
 
 std::vector<LONG> SimulatedCard::Values(UINT deviceIndex, DWORD controlId) {
     if (deviceIndex >= devices_.size()) return {};
     SimDevice::Control* control = devices_[deviceIndex]->FindControl(controlId);
-    return control == nullptr ? std::vector<LONG>() : control->values;
+    if (control == nullptr) return {};
+    SharedCard::Lock lock(LockShared());
+    PullShared(deviceIndex);
+    return control->values;
 }
 
 }  // namespace sim

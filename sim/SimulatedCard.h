@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "mixer/MixerApi.h"
+#include "sim/SharedCard.h"
 #include "sim/SimDevice.h"
 #include "sim/SimMixer.h"
 
@@ -29,7 +30,17 @@ public:
     // The one card of the process.
     static SimulatedCard& Instance();
 
+    // A card of this process alone: its values start from the devices'
+    // descriptions and go with the process.
     void Install(std::vector<DeviceSpec> devices);
+    // The machine's one card of an edition: values shared with every process
+    // on it and kept across runs (see SharedCard). False, with a card of this
+    // process alone, when the shared card cannot be mapped.
+    bool Connect(Edition edition);
+    // Puts the shared card's values back to the table's, telling every
+    // listener of each control that changes. False when not connected.
+    bool ResetShared();
+    Edition SharedEdition() const { return shared_; }
     bool Installed() const { return installed_; }
     bool SetFromOutside(UINT deviceIndex, DWORD controlId, const std::vector<LONG>& values);
     std::vector<LONG> Values(UINT deviceIndex, DWORD controlId);
@@ -64,12 +75,26 @@ private:
     MMRESULT CheckDetails(UINT deviceIndex, const MIXERCONTROLDETAILS* details, SimDevice::Control*& control);
     void FillLine(const SimDevice& device, const SimDevice::Line& line, MIXERLINEA& out) const;
     void PostControlChange(UINT deviceIndex, DWORD controlId) const;
+    // The shared card to lock while a request reads or changes values; null
+    // for a card of this process.
+    SharedCard* LockShared() const;
+    // Shared card, inside its lock: the device's values read from, and
+    // written to, the card's memory.
+    void PullShared(UINT deviceIndex);
+    void PushShared(UINT deviceIndex);
+    // Shared card: one change, posted to every listener of every process.
+    void PostSharedChange(UINT deviceIndex, DWORD controlId) const;
+    void AddSharedListener(const OpenHandle& handle) const;
+    void RemoveSharedListener(HMIXER handle) const;
+    // The listeners this process registered, dropped (leaving shared mode).
+    void RemoveOwnSharedListeners() const;
 
     std::vector<std::unique_ptr<SimDevice>> devices_;
     std::vector<OpenHandle> handles_;
     UINT_PTR nextHandle_ = 0x00C10000;  // never reused, so a closed handle stays invalid
     bool installed_ = false;
     unsigned refused_ = 0;              // one bit per Request
+    Edition shared_ = Edition::None;    // the shared card's edition, None for a card of this process
 };
 
 }  // namespace sim

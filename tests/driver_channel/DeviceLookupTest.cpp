@@ -136,11 +136,13 @@ TEST_F(DeviceLookupTest, MediaWalkFindsTheCardsDriverKey) {
     EXPECT_TRUE(CardDriverKeys(io_).empty());
 }
 
-TEST_F(DeviceLookupTest, DefaultIoFollowsTheSimulatedCardSwitch) {
-    _putenv_s("BRAVA_SIMULATED_CARD", "brava");
+TEST_F(DeviceLookupTest, DefaultIoIsTheSystemsUntilStartUpHandsInAnother) {
+    EXPECT_EQ(&DefaultDriverIo(), &SystemDriverIo());
+    SetDefaultDriverIo(&sim::SimulatedDriverIo());
     EXPECT_EQ(&DefaultDriverIo(), &sim::SimulatedDriverIo());
-    EXPECT_EQ(sim::EditionFromEnvironment(), sim::Edition::Brava);
-    _putenv_s("BRAVA_SIMULATED_CARD", "");
+    CPropertyChannel channel;
+    EXPECT_EQ(&channel.Io(), &sim::SimulatedDriverIo());
+    SetDefaultDriverIo(nullptr);
     EXPECT_EQ(&DefaultDriverIo(), &SystemDriverIo());
 }
 

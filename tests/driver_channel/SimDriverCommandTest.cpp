@@ -36,6 +36,8 @@ TEST_F(StateMachineTest, SpdifInputRoutingAndReceiverSettings) {
          [](const DriverState& s) { return s.autosense && s.autosenseInterval == 2000; }},
         {"autosense without interval", SFCMD_AUTOSENSE, SFNODE_SPDIF_IN, SFNODE_MIX, 0, 0, kBad,
          nullptr},
+        {"autosense at another interval", SFCMD_AUTOSENSE, SFNODE_SPDIF_IN, SFNODE_MIX, 1000, 0, kBad,
+         [](const DriverState& s) { return s.autosenseInterval == 2000; }},
         {"autosense stop", SFCMD_AUTOSENSE_STOP, SFNODE_SPDIF_IN, SFNODE_MIX, 0, 0, 0,
          [](const DriverState& s) { return !s.autosense; }},
         {"input to mix", SFCMD_CONNECT, SFNODE_SPDIF_IN, SFNODE_MIX, 0, 0, 0,

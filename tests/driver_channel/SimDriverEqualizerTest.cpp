@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "SimDriverFixture.h"
+#include "sim/CardSetUp.h"
 
 namespace {
 

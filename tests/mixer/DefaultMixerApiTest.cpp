@@ -1,43 +1,32 @@
-// The switch between the system's mixer interface and the simulated card.
+// The process's choice of mixer interface, made by its start-up.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include "mixer/MixerDevice.h"
 #include "sim/SimMixer.h"
+#include "sim/TestTopologies.h"
 
 namespace {
 
-class SimulatedCardSwitch : public testing::Test {
+class DefaultMixerApiChoice : public testing::Test {
 protected:
-    void SetUp() override {
-        had_ = GetEnvironmentVariableA("BRAVA_SIMULATED_CARD", saved_, sizeof saved_) != 0;
-    }
-    void TearDown() override { SetEnvironmentVariableA("BRAVA_SIMULATED_CARD", had_ ? saved_ : nullptr); }
-
-private:
-    char saved_[32] = {};
-    bool had_ = false;
+    void TearDown() override { SetDefaultMixerApi(nullptr); }
 };
 
-TEST_F(SimulatedCardSwitch, NamesTheInterfaceTheDeviceUses) {
-    struct Case {
-        const char* value;
-        bool simulated;
-    };
-    for (const Case& c : {Case{"quintor", true}, Case{"brava", true}, Case{"legacy", true}, Case{nullptr, false},
-                          Case{"", false}, Case{"other", false}}) {
-        SetEnvironmentVariableA("BRAVA_SIMULATED_CARD", c.value);
-        IMixerApi* expected = c.simulated ? &sim::SimulatedMixerApi() : &SystemMixerApi();
-        EXPECT_EQ(&DefaultMixerApi(), expected) << (c.value ? c.value : "(unset)");
-    }
+TEST_F(DefaultMixerApiChoice, IsTheSystemsUntilStartUpHandsInAnother) {
+    EXPECT_EQ(&DefaultMixerApi(), &SystemMixerApi());
+    SetDefaultMixerApi(&sim::SimulatedMixerApi());
+    EXPECT_EQ(&DefaultMixerApi(), &sim::SimulatedMixerApi());
+    SetDefaultMixerApi(nullptr);
+    EXPECT_EQ(&DefaultMixerApi(), &SystemMixerApi());
 }
 
-TEST_F(SimulatedCardSwitch, ADefaultDeviceOpensTheSimulatedEditionsCard) {
-    SetEnvironmentVariableA("BRAVA_SIMULATED_CARD", "quintor");
-    sim::InstallDevices(sim::EditionDevices(sim::Edition::Quintor));
+TEST_F(DefaultMixerApiChoice, ADefaultDeviceOpensOnTheChosenInterface) {
+    sim::InstallDevices(sim::TestDevices());
+    SetDefaultMixerApi(&sim::SimulatedMixerApi());
     CMixerDevice mixer;
-    ASSERT_TRUE(mixer.Open("Quintor 5.1+", 1, 104));
+    ASSERT_TRUE(mixer.Open(sim::kTestMixerName, 0, 0));
     EXPECT_GT(mixer.GetDestinationCount(), 0);
     EXPECT_FALSE(mixer.ControlMap().Empty());
 }

@@ -1,0 +1,118 @@
+#include "sim/SharedCard.h"
+
+#include <cstring>
+#include <string>
+
+namespace sim {
+
+namespace {
+
+constexpr DWORD kMagic = 0x53434231;  // "SCB1"
+const char kMappingName[] = "Local\\BravaSimulatedCard.Memory";
+const char kMutexName[] = "Local\\BravaSimulatedCard.Mutex";
+
+int EditionIndex(Edition edition) {
+    switch (edition) {
+    case Edition::Quintor: return 0;
+    case Edition::Brava: return 1;
+    case Edition::Legacy: return 2;
+    default: return -1;
+    }
+}
+
+const Edition kEditions[kSharedEditions] = {Edition::Quintor, Edition::Brava, Edition::Legacy};
+
+// A persisted block is taken only when it has exactly the size of its field:
+// anything else was written by another layout and is ignored.
+bool ReadBlock(const std::string& path, const char* name, void* data, DWORD size) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    DWORD stored = 0, type = 0;
+    bool read = RegQueryValueExA(key, name, nullptr, &type, nullptr, &stored) == ERROR_SUCCESS &&
+                type == REG_BINARY && stored == size &&
+                RegQueryValueExA(key, name, nullptr, nullptr, static_cast<BYTE*>(data), &stored) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return read;
+}
+
+}  // namespace
+
+const char* EditionKeyName(Edition edition) {
+    switch (edition) {
+    case Edition::Quintor: return "Quintor";
+    case Edition::Brava: return "Brava";
+    case Edition::Legacy: return "Legacy";
+    default: return nullptr;
+    }
+}
+
+SharedCard* SharedCard::Get() {
+    static SharedCard card;
+    static bool opened = card.Open();
+    return opened ? &card : nullptr;
+}
+
+bool SharedCard::Open() {
+    mutex_ = CreateMutexA(nullptr, FALSE, kMutexName);
+    if (mutex_ == nullptr) return false;
+    Lock lock(this);
+    mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SharedCardMemory),
+                                  kMappingName);
+    if (mapping_ == nullptr) return false;
+    const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+    memory_ = static_cast<SharedCardMemory*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    if (memory_ == nullptr) return false;
+    // The creator fills it while holding the mutex, so no process sees it half made.
+    if (created || memory_->magic != kMagic || memory_->size != sizeof(SharedCardMemory)) {
+        std::memset(memory_, 0, sizeof(SharedCardMemory));
+        memory_->magic = kMagic;
+        memory_->size = sizeof(SharedCardMemory);
+        LoadPersisted();
+    }
+    return true;
+}
+
+SharedCard::Lock::Lock(SharedCard* card) : card_(card) {
+    // An abandoned mutex (a process ended inside a request) is owned all the same.
+    if (card_ != nullptr) WaitForSingleObject(card_->mutex_, INFINITE);
+}
+
+SharedCard::Lock::~Lock() {
+    if (card_ != nullptr) ReleaseMutex(card_->mutex_);
+}
+
+SharedEditionState* SharedCard::EditionState(Edition edition) {
+    int index = EditionIndex(edition);
+    return index < 0 ? nullptr : &memory_->editions[index];
+}
+
+void SharedCard::LoadPersisted() {
+    for (Edition edition : kEditions) {
+        SharedEditionState& state = *EditionState(edition);
+        state = SharedEditionState{};
+        const std::string path = std::string(kSharedCardKey) + "\\" + EditionKeyName(edition);
+        state.mixerReady = ReadBlock(path, "Mixer", &state.mixer, sizeof state.mixer) ? 1 : 0;
+        state.driverSaved = ReadBlock(path, "Driver", &state.saved, sizeof state.saved) ? 1 : 0;
+    }
+}
+
+void SharedCard::Reload() { LoadPersisted(); }
+
+void SharedCard::Persist(Edition edition) {
+    SharedEditionState* state = EditionState(edition);
+    if (state == nullptr) return;
+    const std::string path = std::string(kSharedCardKey) + "\\" + EditionKeyName(edition);
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    if (state->mixerReady)
+        RegSetValueExA(key, "Mixer", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&state->mixer),
+                       sizeof state->mixer);
+    if (state->driverReady)
+        RegSetValueExA(key, "Driver", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&state->driver),
+                       sizeof state->driver);
+    RegCloseKey(key);
+}
+
+}  // namespace sim

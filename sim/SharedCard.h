@@ -1,0 +1,131 @@
+#pragma once
+// The one simulated card of the machine: a real card is a single device that
+// every program talks to, so its mixer values and its driver's state live in a
+// named file mapping that every process on the simulated card maps, guarded by
+// a named mutex. The state is also kept in the registry (under the simulated
+// card's own key, HKLM\SOFTWARE\BravaSimulatedCard) and loaded by the first
+// process that maps it, so the card keeps its settings when every program has
+// ended, like a card that remembers them.
+//
+// The layout uses fixed-size fields only, so 32-bit and 64-bit processes share it.
+#include <windows.h>
+
+#include <cstddef>
+
+#include "sim/SimMixer.h"
+
+namespace sim {
+
+constexpr size_t kSharedEditions = 3;    // Quintor, Brava, Legacy
+constexpr size_t kSharedControls = 64;   // controls of an edition's mixer device
+constexpr size_t kSharedValues = 16;     // values of one control: channels x items
+constexpr size_t kSharedListeners = 64;  // open mixer handles with a callback window
+
+// The part of the driver's state that belongs to the card rather than to one
+// program: capabilities, routes, the signal at the S/PDIF input, switches,
+// speakers, positions and voices.
+struct SharedDriverFields {
+    DWORD quad;
+    DWORD sixChannel;
+    DWORD newerSynth;
+    DWORD inputRouted;
+    DWORD autosense;
+    DWORD autosenseInterval;
+    DWORD outputSourceNode;
+    DWORD copyPermission;
+    DWORD preEmphasis;
+    DWORD signalPresent;
+    DWORD signalRate;
+    DWORD signalCopyright;
+    DWORD signalPreEmphasis;
+    DWORD stereoExpansion;
+    DWORD aecMode;
+    DWORD speakerConfig;
+    DWORD speakerConfigForm;
+    BYTE balance[19];
+    BYTE fader[19];
+    BYTE padding[2];
+    DWORD hwMinimum;
+    DWORD hwMaximum;
+    DWORD hwVoices;
+    DWORD sampleResident;
+};
+
+// One edition's mixer values, in the order of its device's controls.
+struct SharedMixerValues {
+    DWORD layout;        // fingerprint of the topology the values belong to
+    DWORD controlCount;
+    LONG values[kSharedControls][kSharedValues];
+};
+
+struct SharedEditionState {
+    DWORD mixerReady;      // values hold the card's state (else the table's defaults are due)
+    DWORD driverReady;     // the driver has started (else it starts on first use)
+    DWORD driverSaved;     // `saved` holds a persisted driver state to start from
+    DWORD reserved;
+    SharedMixerValues mixer;
+    SharedDriverFields driver;
+    SharedDriverFields saved;
+};
+
+// An open mixer handle whose callback window hears of every change on the card.
+struct SharedListener {
+    DWORD process;   // 0: free entry
+    DWORD edition;
+    DWORD device;
+    DWORD reserved;
+    ULONG64 window;
+    ULONG64 handle;  // the handle as its own process knows it
+};
+
+struct SharedCardMemory {
+    DWORD magic;
+    DWORD size;
+    SharedEditionState editions[kSharedEditions];
+    SharedListener listeners[kSharedListeners];
+};
+
+// The mapping of this process; every access happens inside a Lock.
+class SharedCard {
+public:
+    // Maps the card (creating it from the persisted state when no process has
+    // it yet). Null when the mapping cannot be had.
+    static SharedCard* Get();
+
+    // Holds the card's mutex for its lifetime; a null card locks nothing.
+    class Lock {
+    public:
+        explicit Lock(SharedCard* card);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        SharedCard* card_;
+    };
+
+    // Inside a Lock only.
+    SharedEditionState* EditionState(Edition edition);
+    SharedCardMemory& Memory() { return *memory_; }
+    // Writes the edition's state to the registry.
+    void Persist(Edition edition);
+    // Reloads the persisted state as a fresh mapping would: the card as it is
+    // after every process has ended and one starts again.
+    void Reload();
+
+private:
+    SharedCard() = default;
+    bool Open();
+    void LoadPersisted();
+
+    HANDLE mapping_ = nullptr;
+    HANDLE mutex_ = nullptr;
+    SharedCardMemory* memory_ = nullptr;
+};
+
+// The registry key below HKEY_LOCAL_MACHINE that keeps the card's state.
+constexpr const char* kSharedCardKey = "SOFTWARE\\BravaSimulatedCard";
+// The subkey name of an edition ("Quintor", "Brava", "Legacy"), or null.
+const char* EditionKeyName(Edition edition);
+
+}  // namespace sim
