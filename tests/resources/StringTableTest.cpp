@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <set>
@@ -157,6 +158,46 @@ TEST_P(StringTableTest, TabsTakeNoMoreRowsThanInEnglish) {
     int english = TabRows(kEnglish);
     ASSERT_GT(english, 0);
     EXPECT_LE(TabRows(Id()), english);
+}
+
+// The narrowest captioned controls of the pages' templates, width in dialog
+// units, and the pixels the control keeps free on its two sides. A translation
+// may be as wide as the control's text area or as the English text, whichever
+// is more. The mute switches count 24 units as in the mixer columns: the
+// Digital page's 21 is too narrow even for "Mute".
+TEST_P(StringTableTest, NarrowCaptionsFitLikeTheEnglishOnes) {
+    struct Narrow {
+        UINT id;
+        int width;
+        int margins;
+    };
+    const Narrow narrow[] = {
+        {IDS_DIGITAL_IN_MUTE, 24, 8}, {IDS_MUTE, 24, 8},       {IDS_BOOST, 24, 8},     {IDS_DELETE, 35, 8},
+        {IDS_RESTORE, 39, 8},         {IDS_SAVE, 39, 8},       {IDS_ADD, 50, 8},       {IDS_BROWSE, 52, 8},
+        {IDS_MISC_LOAD, 53, 8},       {IDS_MISC_SAVE, 53, 8},  {IDS_NO_INPUT, 61, 4},  {IDS_AEC_ALWAYS, 38, 19}, {IDS_AEC_NEVER, 38, 19},
+    };
+    HDC dc = CreateCompatibleDC(nullptr);
+    LOGFONTA face = {};
+    face.lfHeight = -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    lstrcpyA(face.lfFaceName, "MS Sans Serif");
+    HFONT font = CreateFontIndirectA(&face);
+    HGDIOBJ old = SelectObject(dc, font);
+    auto width = [dc](const std::string& text) {
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    };
+    // Dialog units as the dialog manager counts them.
+    LONG baseX = (width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    for (const Narrow& n : narrow) {
+        LONG room = MulDiv(n.width, baseX, 4) - n.margins;
+        LONG english = width(ToAnsi(StringOf(kEnglish, n.id)));
+        std::string text = ToAnsi(StringOf(Id(), n.id));
+        EXPECT_LE(width(text), std::max(room, english)) << n.id << " \"" << text << "\"";
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
 }
 
 // A file dialog filter: description and pattern pairs ending in two bars. The
