@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "driver/LineNameStrings.h"
 #include "mixer/MixerBase.h"
+#include "resources/resource.h"
 
 namespace {
 

@@ -12,7 +12,3 @@ target_sources(driver PRIVATE
 )
 target_link_libraries(driver PUBLIC mixer)
 
-# The English line names (strings 4090, 5000-5008, 5014). An object library:
-# resources in a static library are never pulled into the program.
-add_library(driver_strings OBJECT ${CMAKE_CURRENT_LIST_DIR}/LineNames.rc)
-target_include_directories(driver_strings PRIVATE ${PROJECT_SOURCE_DIR})

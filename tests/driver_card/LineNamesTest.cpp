@@ -81,4 +81,22 @@ TEST(LineNames, RowsWhoseStringDoesNotLoadAreSkipped) {
     EXPECT_EQ(ShortNames(mixer), before);
 }
 
+// The names come from the program's string table in the thread's language;
+// the longest German one fills the short name's 11 characters.
+TEST(LineNames, FollowTheThreadLanguage) {
+    struct GermanThread {
+        LCID saved = GetThreadLocale();
+        GermanThread() { SetThreadLocale(MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT)); }
+        ~GermanThread() { SetThreadLocale(saved); }
+    } german;
+    sim::InstallDevices({CardDevice("Card", 8)});
+    CMixerDevice mixer(sim::SimulatedMixerApi());
+    ASSERT_TRUE(mixer.Open("Card", 0, 0));
+    ApplyLineNames(mixer, false, ::GetModuleHandleA(nullptr));
+    Names names = ShortNames(mixer);
+    EXPECT_EQ(names[std::make_pair(0, -1)], "Gesamt");
+    EXPECT_EQ(names[std::make_pair(0, 7)], "Synthesizer");
+    EXPECT_EQ(names[std::make_pair(0, 4)], "Mikrofon");
+}
+
 }  // namespace
