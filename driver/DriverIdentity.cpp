@@ -51,7 +51,7 @@ BOOL CDriverIdentity::RegisterDriverKey(DWORD osMajorVersion) {
     } else {
         // The first device instance, up to 128 bytes (empty when missing).
         char instance[128];
-        ReadSettingText(MachineKey(kWdmEnumKey), "0", instance, sizeof instance);
+        ReadMachineTextReadOnly(kWdmEnumKey, "0", instance, sizeof instance);
         if (instance[0] != '\0') std::snprintf(path, sizeof path, "%s%s", kProfileEnumPrefix, instance);
     }
     return channel_.WriteRegistryString(settings_keys::kBasics, "DriverKey", path);
@@ -59,7 +59,7 @@ BOOL CDriverIdentity::RegisterDriverKey(DWORD osMajorVersion) {
 
 void CDriverIdentity::ResetDirectSoundAcceleration(DWORD flags) {
     char driverKey[512];
-    ReadSettingText(MachineKey(settings_keys::kBasics), "DriverKey", driverKey, sizeof driverKey);
+    ReadMachineTextReadOnly(settings_keys::kBasics, "DriverKey", driverKey, sizeof driverKey);
     if (driverKey[0] == '\0' || (flags & 2) == 0) return;
     const std::string mixerDefaults = std::string(driverKey) + kMixerDefaults;
     channel_.WriteRegistryNumber(mixerDefaults.c_str(), "Acceleration", 0);

@@ -35,16 +35,43 @@ bool WriteSettingWord(CRegistryKey& key, const char* name, DWORD value, const ch
     return key.SetBinary(name, bytes, sizeof bytes, subkey);
 }
 
-bool ReadSettingText(const CRegistryKey& key, const char* name, char* buffer, size_t capacity,
-                     const char* subkey) {
+namespace {
+
+// Reads a text through `query` (which fills at most `size` bytes) into buffer,
+// always terminated. One byte more than the registry may fill: a stored text
+// without its terminating zero still ends inside the scratch buffer and is refused.
+template <class Query>
+bool ReadBoundedText(Query query, char* buffer, size_t capacity) {
     if (capacity == 0) return false;
     buffer[0] = '\0';
-    // One byte more than the registry may fill: a stored text without its
-    // terminating zero still ends inside the scratch buffer and is refused.
     std::vector<char> scratch(capacity + 1, '\0');
-    if (!key.QueryValue(name, scratch.data(), DWORD(capacity), subkey)) return false;
+    if (!query(scratch.data(), DWORD(capacity))) return false;
     const size_t length = std::strlen(scratch.data());
     if (length >= capacity) return false;
     std::memcpy(buffer, scratch.data(), length + 1);
     return true;
+}
+
+}  // namespace
+
+bool ReadSettingText(const CRegistryKey& key, const char* name, char* buffer, size_t capacity,
+                     const char* subkey) {
+    return ReadBoundedText(
+        [&](char* scratch, DWORD size) { return key.QueryValue(name, scratch, size, subkey); },
+        buffer, capacity);
+}
+
+bool ReadMachineTextReadOnly(const char* keyPath, const char* name, char* buffer,
+                             size_t capacity) {
+    return ReadBoundedText(
+        [&](char* scratch, DWORD size) {
+            HKEY key = nullptr;
+            if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+                return false;
+            const bool read = ::RegQueryValueExA(key, name, nullptr, nullptr,
+                                                 reinterpret_cast<BYTE*>(scratch), &size) == ERROR_SUCCESS;
+            ::RegCloseKey(key);
+            return read;
+        },
+        buffer, capacity);
 }

@@ -31,3 +31,8 @@ bool WriteSettingWord(CRegistryKey& key, const char* name, DWORD value,
 // terminated. False (buffer emptied) when the value is missing or does not fit.
 bool ReadSettingText(const CRegistryKey& key, const char* name, char* buffer, size_t capacity,
                      const char* subkey = nullptr);
+// The same for the driver identity's look-ups in keys a user may read but not
+// write (the driver service's device list, the driver key name): opened with
+// read access only, so they also work for a user without write rights.
+bool ReadMachineTextReadOnly(const char* keyPath, const char* name, char* buffer,
+                             size_t capacity);
