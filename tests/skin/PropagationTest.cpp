@@ -115,8 +115,8 @@ protected:
         ASSERT_NE(button, nullptr);
     }
 
-    SchemeContainer root, page;
-    SchemeControl corner, centred;
+    fw::Scoped<SchemeContainer> root, page;
+    fw::Scoped<SchemeControl> corner, centred;
     HWND button = nullptr;
 };
 
@@ -168,7 +168,7 @@ TEST_F(SchemeTree, SkinMessagesToAContainerReachItsChildren) {
     EXPECT_EQ(::SendMessageA(root.Handle(), WM_COOL_SYSCOLORS, 0, 0), 1);
     EXPECT_EQ(corner.Color(clrFace), ::GetSysColor(COLOR_BTNFACE));
     // A control is no container: it leaves the Windows colours to its parent.
-    SchemeControl lone;
+    fw::Scoped<SchemeControl> lone;
     ASSERT_TRUE(lone.CreateHidden("lone"));
     EXPECT_EQ(::SendMessageA(lone.Handle(), WM_COOL_SYSCOLORS, 0, 0), 0);
     EXPECT_EQ(lone.Color(clrFace), 0x594437u);
@@ -196,12 +196,12 @@ void PaintPositions(CCoolBitmap& background, int width, int height) {
 }
 
 TEST(ParentBackground, ACoolParentGivesTheAreaUnderTheControl) {
-    SchemeContainer parent;
+    fw::Scoped<SchemeContainer> parent;
     ASSERT_TRUE(parent.Create("bk", WS_POPUP | WS_VISIBLE, 0, nullptr, 50, 40, 200, 150));
     CCoolBitmap background;
     PaintPositions(background, 200, 150);
     parent.background = &background;
-    SchemeControl control;
+    fw::Scoped<SchemeControl> control;
     ASSERT_TRUE(CreateChild(control, parent.Handle(), 30, 20, 64, 48));
 
     PixelCanvas back(64, 48);
@@ -218,12 +218,12 @@ TEST(ParentBackground, ACoolParentGivesTheAreaUnderTheControl) {
 }
 
 TEST(ParentBackground, AnyOtherParentIsAskedByMessage) {
-    MessageParent parent;
+    fw::Scoped<MessageParent> parent;
     ASSERT_TRUE(parent.Create("bk", WS_POPUP | WS_VISIBLE, 0, nullptr, 10, 10, 120, 100));
     CCoolBitmap background;
     PaintPositions(background, 120, 100);
     parent.background = &background;
-    SchemeControl control;
+    fw::Scoped<SchemeControl> control;
     ASSERT_TRUE(CreateChild(control, parent.Handle(), 5, 7, 20, 10));
 
     PixelCanvas back(20, 10);
