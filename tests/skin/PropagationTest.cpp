@@ -75,6 +75,27 @@ protected:
     }
 };
 
+// Carries a scheme of its own, yet answers the background queries in its
+// window procedure, as any parent but a skinned dialog or page may.
+class SchemeMessageParent : public MessageParent, public CCoolScheme {};
+
+// Stands for a skinned dialog or page: only its scheme knows the background;
+// its window procedure does not answer the skin messages.
+class DirectParent : public fw::Window, public CCoolScheme, public CCoolDirectBackground {
+public:
+    CCoolBitmap* background = nullptr;
+
+    BOOL GetBackgroundBitmap(CCoolBitmap** out) override {
+        *out = background;
+        return TRUE;
+    }
+    BOOL GetBackgroundRect(RECT* out) override {
+        ::GetClientRect(Handle(), out);
+        ::MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(out), 2);
+        return TRUE;
+    }
+};
+
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 bool CreateChild(fw::Window& w, HWND parent, int x, int y, int width, int height) {
@@ -144,6 +165,37 @@ TEST_F(SchemeTree, PropagationReachesEveryLevelWithColoursStyleAndLight) {
     EXPECT_GE(corner.invalidations, 14);  // twelve colours, the light, the style
     RECT update{};
     EXPECT_TRUE(::GetUpdateRect(corner.Handle(), &update, FALSE));
+}
+
+// A container scheme whose shades are not all derived from its base colours.
+void UseUnderivedShades(CCoolScheme& scheme) {
+    scheme.SetStyle(COOL_REFLECTIONS);  // shades off while the slots are stored
+    for (int slot = 0; slot < kCoolColorCount; ++slot) {
+        scheme.SetColor(slot, RGB(20 * slot, 250 - 15 * slot, 90 + 7 * slot));
+    }
+    scheme.SetStyle(COOL_REFLECTIONS | COOL_AUTOSHADES);
+}
+
+TEST_F(SchemeTree, PropagatedColoursEqualTheContainersExactly) {
+    struct Case {
+        const char* name;
+        void (*apply)(CCoolScheme&);
+    };
+    const Case cases[] = {
+        {"- Windows System -", [](CCoolScheme& scheme) { scheme.UseWindowsColors(); }},
+        {"shades 3 and 7 not derived", &UseUnderivedShades},
+    };
+    for (const Case& c : cases) {
+        c.apply(root);
+        ASSERT_NE(root.Color(clrTextLight), CCoolScheme::ScaleColor(root.Color(clrText), 2.0)) << c.name;
+        ASSERT_NE(root.Color(clrCtrlDark), CCoolScheme::ScaleColor(root.Color(clrCtrl), 0.5)) << c.name;
+        root.PropagateScheme(root.Handle());
+        for (CCoolScheme* scheme : {static_cast<CCoolScheme*>(&page), static_cast<CCoolScheme*>(&corner)}) {
+            for (int slot = 0; slot < kCoolColorCount; ++slot) {
+                EXPECT_EQ(scheme->Color(slot), root.Color(slot)) << c.name << ", slot " << slot;
+            }
+        }
+    }
 }
 
 TEST_F(SchemeTree, SkinMessagesToAContainerReachItsChildren) {
@@ -238,6 +290,34 @@ TEST(ParentBackground, AnyOtherParentIsAskedByMessage) {
     CCoolDC dc2(refused.DC());
     EXPECT_FALSE(CCoolScheme::PaintParentBackground(control.Handle(), dc2));
     EXPECT_EQ(refused.At(0, 0), RGB(255, 0, 255));
+}
+
+TEST(ParentBackground, OnlyTheSkinnedDialogAndPageAreAskedDirectly) {
+    CCoolBitmap background;
+    PaintPositions(background, 120, 100);
+
+    // A scheme-carrying parent whose scheme knows no background but whose
+    // window answers with one: the message decides.
+    fw::Scoped<SchemeMessageParent> byMessage;
+    ASSERT_TRUE(byMessage.Create("bk", WS_POPUP | WS_VISIBLE, 0, nullptr, 10, 10, 120, 100));
+    byMessage.background = &background;
+    fw::Scoped<SchemeControl> first;
+    ASSERT_TRUE(CreateChild(first, byMessage.Handle(), 5, 7, 20, 10));
+    PixelCanvas copied(20, 10);
+    CCoolDC dc(copied.DC());
+    EXPECT_TRUE(CCoolScheme::PaintParentBackground(first.Handle(), dc));
+    EXPECT_EQ(copied.At(0, 0), RGB(5, 7, 77));
+
+    // The skinned dialog or page answers through its scheme, whatever its window says.
+    fw::Scoped<DirectParent> direct;
+    ASSERT_TRUE(direct.Create("bk", WS_POPUP | WS_VISIBLE, 0, nullptr, 10, 10, 120, 100));
+    direct.background = &background;
+    fw::Scoped<SchemeControl> second;
+    ASSERT_TRUE(CreateChild(second, direct.Handle(), 9, 3, 20, 10));
+    PixelCanvas directCopy(20, 10);
+    CCoolDC dc2(directCopy.DC());
+    EXPECT_TRUE(CCoolScheme::PaintParentBackground(second.Handle(), dc2));
+    EXPECT_EQ(directCopy.At(0, 0), RGB(9, 3, 77));
 }
 
 }  // namespace
