@@ -1,8 +1,18 @@
 #include "framework/Dialog.h"
 
+#include "framework/CreationHook.h"
 #include "framework/ResourceChain.h"
 
 namespace fw {
+namespace {
+// Every dialog window, a page's included, is of the dialog manager's class.
+constexpr char kDialogClass[] = "#32770";
+}  // namespace
+
+Dialog::Dialog() = default;
+Dialog::Dialog(UINT templateId) : templateId_(templateId) {}
+Dialog::Dialog(const DLGTEMPLATE* dialog, HMODULE module) : dialog_(dialog), module_(module) {}
+Dialog::~Dialog() = default;
 
 void Dialog::SetTemplate(UINT templateId) {
     templateId_ = templateId;
@@ -31,8 +41,10 @@ INT_PTR Dialog::DoModal(HWND parent) {
     const DLGTEMPLATE* dialog = ResolveTemplate(module);
     if (dialog == nullptr || Handle() != nullptr) return -1;
     modal_ = true;
+    AwaitWindow(nullptr);
     INT_PTR result = ::DialogBoxIndirectParamA(module, dialog, parent, &Dialog::DialogProc,
                                                reinterpret_cast<LPARAM>(this));
+    StopAwaiting();
     modal_ = false;
     return result;
 }
@@ -42,8 +54,10 @@ bool Dialog::CreateModeless(HWND parent) {
     const DLGTEMPLATE* dialog = ResolveTemplate(module);
     if (dialog == nullptr || Handle() != nullptr) return false;
     modeless_ = true;
+    AwaitWindow(nullptr);
     HWND created = ::CreateDialogIndirectParamA(module, dialog, parent, &Dialog::DialogProc,
                                                 reinterpret_cast<LPARAM>(this));
+    StopAwaiting();
     if (created == nullptr) {
         modeless_ = false;
         return false;
@@ -71,10 +85,34 @@ bool Dialog::OnInitDialog() {
 }
 
 bool Dialog::BindControl(int id, Window& control) {
+    if (Handle() == nullptr) {
+        recordedControls_.emplace_back(id, &control);
+        return true;
+    }
     HWND item = ::GetDlgItem(Handle(), id);
     if (item == nullptr) return false;
     return control.Handle() == item || control.Attach(item);
 }
+
+Window* Dialog::ChildObject(HWND child) {
+    if (Window* bound = FromHandle(child)) return bound;
+    const int id = ::GetDlgCtrlID(child);
+    for (auto& [recordedId, control] : recordedControls_) {
+        if (recordedId == id && control->Handle() == nullptr && control->Attach(child)) return control;
+    }
+    return nullptr;
+}
+
+void Dialog::BindRecordedControls() {
+    for (auto& [id, control] : recordedControls_) {
+        HWND item = ::GetDlgItem(Handle(), id);
+        if (item != nullptr && control->Handle() == nullptr) control->Attach(item);
+    }
+}
+
+void Dialog::AwaitWindow(HWND parent) { creation_ = std::make_unique<CreationHook>(*this, kDialogClass, parent); }
+
+void Dialog::StopAwaiting() { creation_.reset(); }
 
 bool Dialog::OnCommand(UINT id, UINT code, HWND control) {
     if (code != BN_CLICKED && control != nullptr) return false;
@@ -96,8 +134,12 @@ LRESULT Dialog::WindowProc(UINT msg, WPARAM w, LPARAM l) {
 }
 
 INT_PTR Dialog::StartDialog(Dialog* self, HWND hwnd) {
-    if (self == nullptr || !self->Attach(hwnd)) return TRUE;
+    if (self == nullptr) return TRUE;
+    // Bound at creation as a rule; a template of another window class is bound now.
+    self->StopAwaiting();
+    if (self->Handle() != hwnd && !self->Attach(hwnd)) return TRUE;
     try {
+        self->BindRecordedControls();
         return self->OnInitDialog() ? TRUE : FALSE;
     } catch (...) {
         return TRUE;  // no exception unwinds through the dialog manager
@@ -105,8 +147,8 @@ INT_PTR Dialog::StartDialog(Dialog* self, HWND hwnd) {
 }
 
 INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM, LPARAM l) {
-    // Only the first message: afterwards the subclassed object sees everything
-    // before the dialog manager, which calls back here and gets "not handled".
+    // The subclassed object sees every message before the dialog manager, which
+    // calls back here and gets "not handled"; only the initialisation starts here.
     if (msg == WM_INITDIALOG) return StartDialog(reinterpret_cast<Dialog*>(l), hwnd);
     return FALSE;
 }

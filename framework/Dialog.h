@@ -2,23 +2,32 @@
 // Dialogs, modal and modeless, from a resource template (looked up in the
 // resource chain) or from a template in memory.
 //
-// The object is bound at WM_INITDIALOG by subclassing the dialog window, so a
-// dialog dispatches like any other Window and Default() is the dialog
-// manager's own processing. Controls of the template are bound to C++ control
-// objects in DoDataExchange with BindControl.
+// The object subclasses the dialog window as the window is created, before its
+// first message, so a dialog dispatches like any other Window (it sees the
+// WM_SETFONT and the owner-draw messages its controls send while the dialog
+// manager creates them) and Default() is the dialog manager's own processing.
+// Controls of the template are bound to C++ control objects with BindControl:
+// in DoDataExchange, or before the dialog exists for a control that must see
+// its creation-time messages (an owner-drawn list measuring its items).
 #include <windows.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "framework/Window.h"
 
 namespace fw {
 
+class CreationHook;
+
 class Dialog : public Window {
 public:
-    Dialog() = default;
-    explicit Dialog(UINT templateId) : templateId_(templateId) {}
+    Dialog();
+    explicit Dialog(UINT templateId);
     // The template stays the caller's and must outlive the dialog window.
-    explicit Dialog(const DLGTEMPLATE* dialog, HMODULE module = nullptr)
-        : dialog_(dialog), module_(module) {}
+    explicit Dialog(const DLGTEMPLATE* dialog, HMODULE module = nullptr);
+    ~Dialog() override;
 
     void SetTemplate(UINT templateId);
     void SetTemplate(const DLGTEMPLATE* dialog, HMODULE module = nullptr);
@@ -42,7 +51,9 @@ protected:
     // Binds controls with BindControl; called by OnInitDialog.
     virtual void DoDataExchange() {}
     // Subclasses the template's control `id` with `control` (once); false when
-    // there is no such control.
+    // there is no such control. Before the dialog exists it only records the
+    // pair: the control is then bound when the dialog first hears from it (its
+    // creation-time WM_MEASUREITEM) or at WM_INITDIALOG, in every run.
     bool BindControl(int id, Window& control);
 
     virtual void OnOK() { EndDialog(IDOK); }
@@ -55,13 +66,24 @@ protected:
 
     // The template to create from and the module its resources belong to.
     const DLGTEMPLATE* ResolveTemplate(HMODULE& module) const;
-    // Binds the dialog window to this object and runs OnInitDialog; used by
-    // the dialog procedures of dialogs and pages.
+    // Binds the dialog window to this object (unless its creation did), binds
+    // the recorded controls and runs OnInitDialog; used by the dialog
+    // procedures of dialogs and pages.
     static INT_PTR StartDialog(Dialog* self, HWND hwnd);
+    // Binds this object to the dialog window about to be created on this
+    // thread (with `parent`: a child of it, as a page is of its sheet).
+    void AwaitWindow(HWND parent);
+    void StopAwaiting();
+
+    // A recorded control speaking for the first time is bound here.
+    Window* ChildObject(HWND child) override;
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
+    void BindRecordedControls();
 
+    std::unique_ptr<CreationHook> creation_;
+    std::vector<std::pair<int, Window*>> recordedControls_;
     UINT templateId_ = 0;
     const DLGTEMPLATE* dialog_ = nullptr;
     HMODULE module_ = nullptr;

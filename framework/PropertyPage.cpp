@@ -1,5 +1,7 @@
 #include "framework/PropertyPage.h"
 
+#include "framework/PropertySheet.h"
+
 namespace fw {
 
 bool PropertyPage::Describe(PROPSHEETPAGEA& page) {
@@ -8,10 +10,11 @@ bool PropertyPage::Describe(PROPSHEETPAGEA& page) {
     if (dialog == nullptr) return false;
     page = PROPSHEETPAGEA{};
     page.dwSize = sizeof page;
-    page.dwFlags = PSP_DLGINDIRECT;
+    page.dwFlags = PSP_DLGINDIRECT | PSP_USECALLBACK;
     page.hInstance = module;
     page.pResource = dialog;
     page.pfnDlgProc = &PropertyPage::PageProc;
+    page.pfnCallback = &PropertyPage::PageCallback;
     page.lParam = reinterpret_cast<LPARAM>(this);
     if (!title_.empty()) {
         page.dwFlags |= PSP_USETITLE;
@@ -32,6 +35,16 @@ bool PropertyPage::OnNotify(NMHDR& header, LRESULT& result) {
     default:
         return false;
     }
+}
+
+UINT CALLBACK PropertyPage::PageCallback(HWND, UINT msg, PROPSHEETPAGEA* record) {
+    if (msg == PSPCB_CREATE && record != nullptr) {
+        auto* page = reinterpret_cast<PropertyPage*>(record->lParam);
+        // The page window is a child of its sheet; nothing else is taken for it.
+        HWND sheet = page->sheet_ != nullptr ? page->sheet_->Handle() : nullptr;
+        if (sheet != nullptr) page->AwaitWindow(sheet);
+    }
+    return 1;  // PSPCB_CREATE: let the page be created
 }
 
 INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM, LPARAM l) {

@@ -1,7 +1,9 @@
 #pragma once
 // A page of a comctl32 property sheet: a dialog whose window the sheet
-// creates when the page is first shown. The object travels to its window in
-// PROPSHEETPAGE::lParam and is bound at WM_INITDIALOG.
+// creates when the page is first shown. The object travels in
+// PROPSHEETPAGE::lParam; the page callback's PSPCB_CREATE, which comes just
+// before the window is made, has it wait for its window, so it is bound
+// before the page's first message like any dialog.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -43,6 +45,7 @@ private:
     // Fills the record the sheet creates the page from; false without a template.
     bool Describe(PROPSHEETPAGEA& page);
     static INT_PTR CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
+    static UINT CALLBACK PageCallback(HWND hwnd, UINT msg, PROPSHEETPAGEA* page);
 
     PropertySheet* sheet_ = nullptr;
     std::string title_;

@@ -39,10 +39,7 @@ PropertySheet::PropertySheet(const std::string& caption, HWND parent, UINT first
     Construct(caption, parent, firstPage);
 }
 
-PropertySheet::~PropertySheet() {
-    // While this class's handlers still exist.
-    Destroy();
-}
+PropertySheet::~PropertySheet() = default;
 
 void PropertySheet::Construct(const std::string& caption, HWND parent, UINT firstPage) {
     caption_ = caption;
@@ -92,6 +89,7 @@ INT_PTR PropertySheet::Run(bool modeless, HWND parent) {
     endRequested_ = false;
     INT_PTR result;
     {
+        // Waits only until the sheet window exists, not for the whole (modal) call.
         CreationHook hook(*this, "#32770");
         result = ::PropertySheetA(&header);
     }

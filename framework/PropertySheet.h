@@ -40,8 +40,9 @@ public:
     DWORD HeaderFlags() const { return headerFlags_; }
     const std::string& Caption() const { return caption_; }
 
-    // Modeless: the object owns the window; a sheet whose pages were ended (OK,
-    // Cancel, close) destroys itself. `style` replaces the template's style.
+    // Modeless: the object owns the window (its owner destroys it before the
+    // object goes); a sheet whose pages were ended (OK, Cancel, close)
+    // destroys itself. `style` replaces the template's style.
     bool CreateModeless(HWND parent = nullptr, DWORD style = kDefaultStyle, DWORD exStyle = 0);
     // Modal: IDOK or IDCANCEL as the user ended it, what EndDialog was given,
     // or -1 when the sheet could not be created.

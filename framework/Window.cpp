@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cassert>
+
 #include "framework/Application.h"
 #include "framework/CreationHook.h"
 
@@ -24,12 +26,14 @@ HINSTANCE ThisModule() {
 }  // namespace
 
 Window::~Window() {
-    // Only a window this object created is destroyed; a borrowed one is unbound.
-    if (hwnd_ != nullptr && owned_ && ::IsWindow(hwnd_)) {
-        ::DestroyWindow(hwnd_);
-    } else if (hwnd_ != nullptr) {
-        Detach();
-    }
+    if (hwnd_ == nullptr) return;
+    HWND left = (owned_ && ::IsWindow(hwnd_)) ? hwnd_ : nullptr;
+    // The derived parts are gone already: the window must not reach them.
+    Detach();
+    // Its owner should have destroyed it while the object was whole.
+    assert(left == nullptr && "owned window outlives its object: call Destroy first");
+    // Without its object the window would only linger; it goes unbound.
+    if (left != nullptr) ::DestroyWindow(left);
 }
 
 Window* Window::FromHandle(HWND hwnd) {
@@ -150,7 +154,7 @@ RECT Window::WindowRect() const {
     return r;
 }
 
-HWND Window::ReflectionTarget(UINT msg, WPARAM w, LPARAM l) {
+HWND Window::ReflectionTarget(HWND parent, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_COMMAND:
         return reinterpret_cast<HWND>(l);  // null for menus and accelerators
@@ -165,19 +169,29 @@ HWND Window::ReflectionTarget(UINT msg, WPARAM w, LPARAM l) {
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
         return reinterpret_cast<HWND>(l);
+    // The owner-draw messages; wParam 0 is a menu's.
     case WM_DRAWITEM:
         return (w != 0 && l != 0) ? reinterpret_cast<DRAWITEMSTRUCT*>(l)->hwndItem : nullptr;
+    case WM_COMPAREITEM:
+        return (w != 0 && l != 0) ? reinterpret_cast<COMPAREITEMSTRUCT*>(l)->hwndItem : nullptr;
+    case WM_DELETEITEM:
+        return (w != 0 && l != 0) ? reinterpret_cast<DELETEITEMSTRUCT*>(l)->hwndItem : nullptr;
+    case WM_MEASUREITEM:
+        // Only the id: a list measures while it is being created, before the
+        // parent could know its handle.
+        if (w == 0 || l == 0 || reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlType == ODT_MENU) return nullptr;
+        return ::GetDlgItem(parent, static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlID));
     default:
         return nullptr;
     }
 }
 
 bool Window::ReflectToChild(UINT msg, WPARAM w, LPARAM l, LRESULT& result) {
-    HWND child = ReflectionTarget(msg, w, l);
+    HWND child = ReflectionTarget(hwnd_, msg, w, l);
     // Only a real child's notification: a page also receives WM_NOTIFY from its
     // sheet, which is its parent and must not be offered the page's messages.
     if (child == nullptr || child == hwnd_ || ::GetParent(child) != hwnd_) return false;
-    Window* target = FromHandle(child);
+    Window* target = ChildObject(child);
     return target != nullptr && target->OnReflected(msg, w, l, result);
 }
 
@@ -190,7 +204,7 @@ LRESULT Window::OnReflectedForm(UINT msg, WPARAM w, LPARAM l) {
 
 LRESULT Window::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     if (LRESULT result = 0; ReflectToChild(msg, w, l, result)) return result;
-    if (msg >= kReflectBase && ReflectionTarget(msg - kReflectBase, w, l) == hwnd_) {
+    if (msg >= kReflectBase && ReflectionTarget(::GetParent(hwnd_), msg - kReflectBase, w, l) == hwnd_) {
         return OnReflectedForm(msg, w, l);
     }
     switch (msg) {
@@ -200,8 +214,8 @@ LRESULT Window::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         return OnCreate(*reinterpret_cast<CREATESTRUCTA*>(l)) ? created : -1;
     }
     case WM_TIMER:
-        OnTimer(static_cast<UINT_PTR>(w));
-        return 0;
+        if (OnTimer(static_cast<UINT_PTR>(w))) return 0;
+        break;
     case WM_COMMAND:
         if (OnCommand(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l))) return 0;
         break;

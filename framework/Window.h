@@ -5,6 +5,11 @@
 // object sees (WM_NCCREATE for windows this library creates, Attach for windows
 // it subclasses) and removed at WM_NCDESTROY. A Window owns its HWND only when it
 // created it; a borrowed (attached) window is never destroyed by the wrapper.
+//
+// An owned window is destroyed by its owner, with Destroy, before the object
+// goes: only then does the whole object (a derived class's WM_DESTROY and
+// OnDestroy included) see the end of its window. The destructor itself only
+// unbinds; Scoped<T> is a T that destroys its window first.
 #include <windows.h>
 
 #include <string>
@@ -47,7 +52,8 @@ public:
     // The object owns it.
     bool CreateControl(const char* className, const char* text, DWORD style, const RECT& rect,
                        HWND parent, UINT id, DWORD exStyle = 0);
-    // Destroys the window if this object created it.
+    // Destroys the window if this object created it, while the object is whole:
+    // its owner calls this before the object goes.
     void Destroy();
 
     // Binds an existing window (a dialog control, a system control) to this object
@@ -93,7 +99,9 @@ protected:
     // Typed handlers: return true when handled.
     // OnCreate runs after the window's own creation; false destroys the window.
     virtual bool OnCreate(CREATESTRUCTA&) { return true; }
-    virtual void OnTimer(UINT_PTR) {}
+    // A timer of the window: true when it was this object's. Any other id goes
+    // on to the default processing (a subclassed control's own timers).
+    virtual bool OnTimer(UINT_PTR /*id*/) { return false; }
     virtual bool OnCommand(UINT /*id*/, UINT /*code*/, HWND /*control*/) { return false; }
     virtual bool OnNotify(NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
     virtual void OnDestroy() {}
@@ -101,9 +109,10 @@ protected:
     virtual void OnFinalMessage() {}
 
     // A control's own notification (WM_COMMAND, WM_NOTIFY, WM_HSCROLL,
-    // WM_VSCROLL, WM_DRAWITEM, WM_CTLCOLOR*), offered by the parent to the
-    // control's object before the parent handles it, or sent to the control in
-    // its reflected form (kReflectBase + msg). True when handled.
+    // WM_VSCROLL, WM_CTLCOLOR*, and the owner-draw WM_DRAWITEM, WM_MEASUREITEM,
+    // WM_COMPAREITEM, WM_DELETEITEM), offered by the parent to the control's
+    // object before the parent handles it, or sent to the control in its
+    // reflected form (kReflectBase + msg). True when handled.
     virtual bool OnReflected(UINT /*msg*/, WPARAM /*w*/, LPARAM /*l*/, LRESULT& /*result*/) { return false; }
 
     // For frameworks built on this core (dialogs, pages): bind without subclassing.
@@ -114,8 +123,11 @@ protected:
     // Routes a message through the object's dispatch; used by every procedure.
     static LRESULT Dispatch(Window* self, HWND hwnd, UINT msg, WPARAM w, LPARAM l);
 
-    // The child window whose notification a parent message carries, or null.
-    static HWND ReflectionTarget(UINT msg, WPARAM w, LPARAM l);
+    // The child of `parent` whose notification a parent message carries, or null.
+    static HWND ReflectionTarget(HWND parent, UINT msg, WPARAM w, LPARAM l);
+    // The object of a child window that a notification is reflected to. A
+    // dialog binds its template controls here when they first speak.
+    virtual Window* ChildObject(HWND child) { return FromHandle(child); }
 
 private:
     static LRESULT CALLBACK ClassProc(HWND, UINT, WPARAM, LPARAM);
@@ -129,6 +141,15 @@ private:
     HWND hwnd_ = nullptr;
     bool owned_ = false;
     bool subclassed_ = false;
+};
+
+// A T that destroys its window when it goes, first, while all of T still
+// exists: for a window object that is its own owner (a local, a member).
+template <class T>
+class Scoped final : public T {
+public:
+    using T::T;
+    ~Scoped() override { this->Destroy(); }
 };
 
 }  // namespace fw

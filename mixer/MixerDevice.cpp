@@ -235,6 +235,8 @@ LRESULT CMixerDevice::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     return fw::Window::WindowProc(msg, w, l);
 }
 
-void CMixerDevice::OnTimer(UINT_PTR id) {
-    if (id == kMeterTimerId) PollMeters();
+bool CMixerDevice::OnTimer(UINT_PTR id) {
+    if (id != kMeterTimerId) return false;
+    PollMeters();
+    return true;
 }

@@ -51,7 +51,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
-    void OnTimer(UINT_PTR id) override;
+    bool OnTimer(UINT_PTR id) override;
 
 private:
     bool FindDevice(const char* name, WORD manufacturerId, WORD productId, UINT& index);

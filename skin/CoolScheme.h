@@ -123,6 +123,15 @@ private:
     POINT light_{0, 0};
 };
 
+// Carried, besides the scheme, by the skinned dialog and the skinned property
+// page: a translucent child asks such a parent's scheme for the background
+// directly. Any other parent is asked with WM_COOL_GETBKBITMAP and
+// WM_COOL_GETBKRECT, so that its window procedure decides what it answers.
+class CCoolDirectBackground {
+public:
+    virtual ~CCoolDirectBackground() = default;
+};
+
 // The light point of a child from its window rectangle in the parent's client
 // coordinates, the parent's client size and the parent's light point; in the
 // child's client coordinates.

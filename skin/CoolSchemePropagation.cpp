@@ -65,7 +65,13 @@ void CCoolScheme::PropagateScheme(HWND parent) const {
     const int style = Style();
     for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
+        // The base colours first: a child deriving shades from them would
+        // otherwise overwrite the shades it was just given.
+        for (int slot : {clrFace, clrCtrl, clrText}) {
+            ::SendMessageA(child, WM_COOL_SETCOLOR, slot, static_cast<LPARAM>(colors_[slot]));
+        }
         for (int slot = 0; slot < kCoolColorCount; ++slot) {
+            if (slot == clrFace || slot == clrCtrl || slot == clrText) continue;
             ::SendMessageA(child, WM_COOL_SETCOLOR, slot, static_cast<LPARAM>(colors_[slot]));
         }
         RECT area{};
@@ -83,9 +89,11 @@ bool CCoolScheme::PaintParentBackground(HWND control, CCoolDC& backBuffer) {
     if (parent == nullptr) return false;
     CCoolBitmap* background = nullptr;
     RECT area{};
-    // A parent object that carries a scheme answers directly; any other window
-    // is asked with the skin messages.
-    if (auto* scheme = dynamic_cast<CCoolScheme*>(fw::Window::FromHandle(parent))) {
+    // The skinned dialog and page answer through their scheme directly; every
+    // other parent, whatever it carries, answers in its window procedure.
+    fw::Window* object = fw::Window::FromHandle(parent);
+    auto* scheme = dynamic_cast<CCoolScheme*>(object);
+    if (scheme != nullptr && dynamic_cast<CCoolDirectBackground*>(object) != nullptr) {
         if (!scheme->GetBackgroundBitmap(&background) || !scheme->GetBackgroundRect(&area)) return false;
     } else {
         if (!::SendMessageA(parent, WM_COOL_GETBKBITMAP, 0, reinterpret_cast<LPARAM>(&background))) return false;

@@ -22,11 +22,11 @@ protected:
         ASSERT_TRUE(fw::Application::EnableCommonControls());
         ASSERT_TRUE(parent.Create("controls", WS_OVERLAPPEDWINDOW, 0, nullptr, 0, 0, 400, 300));
     }
-    fw::Window parent;
+    fw::Scoped<fw::Window> parent;
 };
 
 TEST_F(Controls, StatusBarPartsAndTexts) {
-    fw::StatusBar bar;
+    fw::Scoped<fw::StatusBar> bar;
     ASSERT_TRUE(bar.CreateControl(fw::StatusBar::kClassName, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0},
                                   parent.Handle(), fw::StatusBar::kDefaultId));
     EXPECT_EQ(GetDlgItem(parent.Handle(), 0xE801), bar.Handle());
@@ -40,7 +40,7 @@ TEST_F(Controls, StatusBarPartsAndTexts) {
 }
 
 TEST_F(Controls, ComboBoxItems) {
-    fw::ComboBox combo;
+    fw::Scoped<fw::ComboBox> combo;
     ASSERT_TRUE(combo.CreateControl(fw::ComboBox::kClassName, "", WS_CHILD | CBS_DROPDOWNLIST,
                                     RECT{0, 0, 100, 200}, parent.Handle(), 1));
     EXPECT_EQ(combo.AddString("Line"), 0);
@@ -61,7 +61,7 @@ TEST_F(Controls, ComboBoxItems) {
 }
 
 TEST_F(Controls, TabItemsAndHitTest) {
-    fw::TabControl tab;
+    fw::Scoped<fw::TabControl> tab;
     ASSERT_TRUE(tab.CreateControl(fw::TabControl::kClassName, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200},
                                   parent.Handle(), 2));
     EXPECT_EQ(tab.InsertItem(0, "&Playback"), 0);
@@ -80,7 +80,7 @@ TEST_F(Controls, TabItemsAndHitTest) {
 }
 
 TEST_F(Controls, TrackbarRangeSelectionAndPosition) {
-    fw::Trackbar slider;
+    fw::Scoped<fw::Trackbar> slider;
     ASSERT_TRUE(slider.CreateControl(fw::Trackbar::kClassName, "", WS_CHILD | TBS_VERT | TBS_ENABLESELRANGE,
                                      RECT{0, 0, 30, 150}, parent.Handle(), 3));
     slider.SetRange(0, 99);
@@ -96,7 +96,7 @@ TEST_F(Controls, TrackbarRangeSelectionAndPosition) {
 }
 
 TEST_F(Controls, ButtonCheckStyleAndStatic) {
-    fw::Button check;
+    fw::Scoped<fw::Button> check;
     ASSERT_TRUE(check.CreateControl(fw::Button::kClassName, "Mute", WS_CHILD | BS_AUTOCHECKBOX,
                                     RECT{0, 0, 60, 20}, parent.Handle(), 4));
     EXPECT_EQ(check.ButtonStyle(), static_cast<UINT>(BS_AUTOCHECKBOX));
@@ -107,7 +107,7 @@ TEST_F(Controls, ButtonCheckStyleAndStatic) {
     check.SetButtonStyle(BS_PUSHLIKE | BS_AUTOCHECKBOX);
     EXPECT_EQ(check.ButtonStyle() & BS_TYPEMASK, static_cast<UINT>(BS_AUTOCHECKBOX));
 
-    fw::StaticControl label;
+    fw::Scoped<fw::StaticControl> label;
     ASSERT_TRUE(label.CreateControl(fw::StaticControl::kClassName, "Master", WS_CHILD | SS_CENTER,
                                     RECT{0, 30, 60, 50}, parent.Handle(), 0xFFFF));
     EXPECT_EQ(label.Text(), "Master");

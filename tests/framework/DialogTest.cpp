@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "SheetProbes.h"
 #include "framework/Application.h"
 #include "framework/Dialog.h"
@@ -81,7 +84,7 @@ TEST(Dialog, ModalWithoutTemplateFails) {
 
 TEST(Dialog, ModelessIsNavigatedThroughTheMessageLoopAndDestroyedOnCancel) {
     fw::DialogTemplate memory = ProbeDialogTemplate(WS_VISIBLE);
-    ProbeDialog dialog(memory.Get());
+    fw::Scoped<ProbeDialog> dialog(memory.Get());
     ASSERT_TRUE(dialog.CreateModeless());
     HWND h = dialog.Handle();
     EXPECT_TRUE(IsWindowVisible(h));
@@ -99,7 +102,7 @@ TEST(Dialog, ModelessIsNavigatedThroughTheMessageLoopAndDestroyedOnCancel) {
 
 TEST(Dialog, NotificationAnswerReachesTheSenderAndDwlpMsgResult) {
     fw::DialogTemplate memory = ProbeDialogTemplate(0);
-    ProbeDialog dialog(memory.Get());
+    fw::Scoped<ProbeDialog> dialog(memory.Get());
     ASSERT_TRUE(dialog.CreateModeless());
     for (LRESULT answer : {LRESULT{5}, LRESULT{-1}, LRESULT{0}}) {
         dialog.notifyAnswer = answer;
@@ -109,15 +112,77 @@ TEST(Dialog, NotificationAnswerReachesTheSenderAndDwlpMsgResult) {
     }
 }
 
-TEST(Dialog, DestroyingTheObjectDestroysItsModelessWindow) {
+// Notes the end of its window in its own handler.
+class EndingDialog : public ProbeDialog {
+public:
+    EndingDialog(const DLGTEMPLATE* dialog, EventLog& ends) : ProbeDialog(dialog), ends_(ends) {}
+
+protected:
+    void OnDestroy() override { ends_.push_back("destroy " + Text()); }
+
+private:
+    EventLog& ends_;
+};
+
+TEST(Dialog, AScopedModelessDialogEndsItsWindowWhileWhole) {
     fw::DialogTemplate memory = ProbeDialogTemplate(0);
+    EventLog ends;
     HWND h;
     {
-        ProbeDialog dialog(memory.Get());
+        fw::Scoped<EndingDialog> dialog(memory.Get(), ends);
         ASSERT_TRUE(dialog.CreateModeless());
         h = dialog.Handle();
     }
     EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(ends, EventLog{"destroy Probe dialog"});
+}
+
+constexpr WORD kListId = 310;
+
+class ListDialog : public fw::Dialog {
+public:
+    explicit ListDialog(const DLGTEMPLATE* dialog) : fw::Dialog(dialog) {
+        // Bound as the dialog manager creates it, so it measures its own items.
+        BindControl(kListId, list);
+    }
+    OwnerDrawnList list;
+    std::vector<int> measuredBeforeInit;
+
+protected:
+    bool OnInitDialog() override {
+        measuredBeforeInit = list.measured;
+        return fw::Dialog::OnInitDialog();
+    }
+};
+
+TEST(Dialog, OwnerDrawnListInTheTemplateMeasuresComparesAndDeletesThroughItsObject) {
+    fw::DialogTemplate memory("Lists", WS_POPUP, 0, 0, 120, 90, "MS Sans Serif");
+    memory.AddControl("ComboBox", "", kListId, WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_SORT,
+                      8, 8, 100, 60);
+    std::vector<LPARAM> deletedAtEnd;
+    for (int run = 0; run < 2; ++run) {  // a dialog shown again binds its control again
+        fw::Scoped<ListDialog> dialog(memory.Get());
+        ASSERT_TRUE(dialog.CreateModeless());
+        HWND list = GetDlgItem(dialog.Handle(), kListId);
+        ASSERT_EQ(dialog.list.Handle(), list);
+        // The list measured while it was being made, before the dialog's initialisation.
+        EXPECT_FALSE(dialog.measuredBeforeInit.empty());
+        EXPECT_EQ(SendMessageA(list, CB_GETITEMHEIGHT, 0, 0), static_cast<LRESULT>(OwnerDrawnList::kItemHeight));
+
+        for (LPARAM data : {20, 50, 10, 40}) SendMessageA(list, CB_ADDSTRING, 0, data);
+        EXPECT_GT(dialog.list.compared, 0);
+        std::vector<LPARAM> order;
+        for (int i = 0; i < 4; ++i) order.push_back(SendMessageA(list, CB_GETITEMDATA, i, 0));
+        EXPECT_EQ(order, (std::vector<LPARAM>{50, 40, 20, 10}));
+
+        SendMessageA(list, CB_DELETESTRING, 1, 0);
+        EXPECT_EQ(dialog.list.deleted, std::vector<LPARAM>{40});
+        dialog.Destroy();  // the list lets its remaining items go with its window
+        deletedAtEnd = dialog.list.deleted;
+    }
+    ASSERT_EQ(deletedAtEnd.size(), 4u);
+    std::sort(deletedAtEnd.begin() + 1, deletedAtEnd.end());  // the list's own order
+    EXPECT_EQ(deletedAtEnd, (std::vector<LPARAM>{40, 10, 20, 50}));
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ protected:
 };
 
 TEST(Gdi, PaintDCServesPaintAndPrintClient) {
-    BluePainter window;
+    fw::Scoped<BluePainter> window;
     ASSERT_TRUE(window.Create("paint", WS_POPUP | WS_VISIBLE, 0, nullptr, 0, 0, 8, 8));
     UpdateWindow(window.Handle());
     EXPECT_EQ(window.paints, 1);

@@ -18,12 +18,12 @@ protected:
         pageA = std::make_unique<ProbePage>("A", log, templateA.Get());
         pageB = std::make_unique<ProbePage>("B", log, templateB.Get());
         pageB->SetTitle("Second");
-        sheet = std::make_unique<ProbeSheet>(log);
+        sheet = std::make_unique<fw::Scoped<ProbeSheet>>(log);
         sheet->AddPage(pageA.get());
         sheet->AddPage(pageB.get());
     }
     void TearDown() override {
-        sheet.reset();  // destroys the window while the pages still exist
+        sheet.reset();  // destroys the window while the sheet and its pages still exist
     }
     HWND PageItem(ProbePage& page, int id) { return GetDlgItem(page.Handle(), id); }
     // A left click in the middle of tab `index`.
@@ -43,7 +43,7 @@ protected:
     EventLog log;
     std::unique_ptr<ProbePage> pageA;
     std::unique_ptr<ProbePage> pageB;
-    std::unique_ptr<ProbeSheet> sheet;
+    std::unique_ptr<fw::Scoped<ProbeSheet>> sheet;
 };
 
 TEST_F(ModelessSheet, IsCreatedWithTheGivenStyleAndBoundBeforeItsInitialisation) {
@@ -65,6 +65,8 @@ TEST_F(ModelessSheet, IsCreatedWithTheGivenStyleAndBoundBeforeItsInitialisation)
     EXPECT_EQ(sheet->tab.ItemText(1), "Second");
     EXPECT_EQ(sheet->ActivePage(), pageA.get());
     EXPECT_EQ(pageA->Sheet(), sheet.get());
+    // The page was bound as its window was made, before any of its messages.
+    EXPECT_GT(pageA->messagesBeforeInit, 0);
 }
 
 TEST_F(ModelessSheet, StandardButtonsAreFoundById) {
@@ -160,7 +162,17 @@ TEST_F(ModelessSheet, OkDestroysTheSheetOnceItsPagesAreDone) {
     EXPECT_FALSE(IsWindow(page));
     EXPECT_EQ(sheet->Handle(), nullptr);
     EXPECT_EQ(pageA->Handle(), nullptr);
-    EXPECT_EQ(log, EventLog{"killactive A"});
+    EXPECT_EQ(log, (EventLog{"killactive A", "sheet destroy"}));
+}
+
+TEST_F(ModelessSheet, ItsOwnerEndsItWhileTheDerivedSheetHandlesTheEnd) {
+    ASSERT_TRUE(sheet->CreateModeless());
+    HWND h = sheet->Handle();
+    log.clear();
+    sheet.reset();
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(log, EventLog{"sheet destroy"});
+    EXPECT_EQ(pageA->Handle(), nullptr);
 }
 
 TEST_F(ModelessSheet, EscapeReachesTheSheetThroughTheMessageLoop) {
@@ -177,6 +189,28 @@ TEST_F(ModelessSheet, EndDialogDestroysAModelessSheet) {
     HWND h = sheet->Handle();
     sheet->EndDialog(IDOK);
     EXPECT_FALSE(IsWindow(h));
+}
+
+// A page whose template has an owner-drawn list, bound before the page exists.
+class ListPage : public fw::PropertyPage {
+public:
+    static constexpr WORD kListId = 110;
+    explicit ListPage(const DLGTEMPLATE* dialog) : fw::PropertyPage(dialog) { BindControl(kListId, list); }
+    OwnerDrawnList list;
+};
+
+TEST(SheetPage, OwnerDrawnListInThePageTemplateMeasuresThroughItsObject) {
+    fw::DialogTemplate pageTemplate("Lists", WS_CHILD | DS_CONTROL, 0, 0, 200, 120, "MS Sans Serif");
+    pageTemplate.AddControl("ComboBox", "", ListPage::kListId,
+                            WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10, 10, 100, 60);
+    ListPage page(pageTemplate.Get());
+    fw::Scoped<fw::PropertySheet> sheet("Sheet");
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.CreateModeless());
+    HWND list = GetDlgItem(page.Handle(), ListPage::kListId);
+    ASSERT_EQ(page.list.Handle(), list);
+    EXPECT_FALSE(page.list.measured.empty());
+    EXPECT_EQ(SendMessageA(list, CB_GETITEMHEIGHT, 0, 0), static_cast<LRESULT>(OwnerDrawnList::kItemHeight));
 }
 
 // Ends its modal sheet from its initialisation, by command or by EndDialog.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/Button.h"
+#include "framework/ComboBox.h"
 #include "framework/DialogTemplate.h"
 #include "framework/PropertyPage.h"
 #include "framework/PropertySheet.h"
@@ -84,13 +85,20 @@ public:
     ProbeButton button;
     std::vector<UINT> commands;
     bool refuseKill = false;
+    // Messages the object saw before its WM_INITDIALOG.
+    int messagesBeforeInit = 0;
 
 protected:
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+        if (!initialised_) ++messagesBeforeInit;
+        return fw::PropertyPage::WindowProc(msg, w, l);
+    }
     void DoDataExchange() override {
         BindControl(kSliderId, slider);
         BindControl(kBoundButtonId, button);
     }
     bool OnInitDialog() override {
+        initialised_ = true;
         log_.push_back("init " + name_);
         return fw::PropertyPage::OnInitDialog();
     }
@@ -110,6 +118,7 @@ protected:
 private:
     std::string name_;
     EventLog& log_;
+    bool initialised_ = false;
 };
 
 class ProbeSheet : public fw::PropertySheet {
@@ -126,9 +135,48 @@ protected:
         log_.push_back("sheet init done");
         return result;
     }
+    void OnDestroy() override { log_.push_back("sheet destroy"); }
 
 private:
     EventLog& log_;
+};
+
+// An owner-drawn combo box: measures its items, orders them by item data
+// (largest first) and notes every item it has to let go.
+class OwnerDrawnList : public fw::ComboBox {
+public:
+    static constexpr UINT kItemHeight = 23;
+    std::vector<int> measured;  // item ids; -1 is the selection field
+    std::vector<LPARAM> deleted;
+    int compared = 0;
+
+protected:
+    bool OnReflected(UINT msg, WPARAM, LPARAM l, LRESULT& result) override {
+        switch (msg) {
+        case WM_MEASUREITEM: {
+            auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+            measured.push_back(static_cast<int>(item->itemID));
+            item->itemHeight = kItemHeight;
+            result = TRUE;
+            return true;
+        }
+        case WM_COMPAREITEM: {
+            auto* pair = reinterpret_cast<COMPAREITEMSTRUCT*>(l);
+            ++compared;
+            result = pair->itemData1 > pair->itemData2 ? -1 : pair->itemData1 < pair->itemData2 ? 1 : 0;
+            return true;
+        }
+        case WM_DELETEITEM:
+            deleted.push_back(static_cast<LPARAM>(reinterpret_cast<DELETEITEMSTRUCT*>(l)->itemData));
+            result = TRUE;
+            return true;
+        case WM_DRAWITEM:
+            result = TRUE;
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 
 }  // namespace fwtest

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
 #include <vector>
 
 #include "GuiObjectCount.h"
@@ -22,9 +23,10 @@ public:
     bool finalSeen = false;
 
 protected:
-    void OnTimer(UINT_PTR id) override {
+    bool OnTimer(UINT_PTR id) override {
         timers.push_back(id);
         KillTimer(id);
+        return true;
     }
     bool OnCommand(UINT id, UINT, HWND) override {
         commands.push_back(id);
@@ -50,7 +52,7 @@ protected:
 };
 
 TEST(Window, BindsAtCreationAndUnbindsAtNcDestroy) {
-    ProbeWindow w;
+    fw::Scoped<ProbeWindow> w;
     ASSERT_TRUE(w.CreateHidden("wss cb"));
     HWND h = w.Handle();
     EXPECT_EQ(fw::Window::FromHandle(h), &w);
@@ -65,15 +67,50 @@ TEST(Window, BindsAtCreationAndUnbindsAtNcDestroy) {
     EXPECT_EQ(fw::Window::FromHandle(h), nullptr);
 }
 
-TEST(Window, DestructorDestroysOnlyOwnedWindows) {
-    HWND owned;
-    {
-        ProbeWindow w;
-        ASSERT_TRUE(w.CreateHidden("owned"));
-        owned = w.Handle();
-    }
-    EXPECT_FALSE(IsWindow(owned));
+// Records the end of its window in its own handlers, which only run while
+// the whole object exists.
+class EndProbe : public fw::Window {
+public:
+    explicit EndProbe(std::vector<std::string>& log) : log_(log) {}
 
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+        if (msg == WM_DESTROY) log_.push_back("WM_DESTROY");
+        return fw::Window::WindowProc(msg, w, l);
+    }
+    void OnDestroy() override { log_.push_back("OnDestroy"); }
+    void OnFinalMessage() override { log_.push_back("final"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST(Window, OwnerDestroysTheWindowWhileTheDerivedObjectStillHandlesItsEnd) {
+    std::vector<std::string> log;
+    const std::vector<std::string> wholeEnd{"WM_DESTROY", "OnDestroy", "final"};
+    HWND h;
+    {
+        EndProbe w(log);
+        ASSERT_TRUE(w.CreateHidden("owned"));
+        h = w.Handle();
+        w.Destroy();
+        EXPECT_EQ(w.Handle(), nullptr);
+    }
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(log, wholeEnd);
+
+    // A Scoped object is its own owner: its window goes first, then the object.
+    log.clear();
+    {
+        fw::Scoped<EndProbe> w(log);
+        ASSERT_TRUE(w.CreateHidden("scoped"));
+        h = w.Handle();
+    }
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(log, wholeEnd);
+}
+
+TEST(Window, DestructorOnlyUnbindsABorrowedWindow) {
     HWND foreign = CreateWindowExA(0, "STATIC", "foreign", 0, 0, 0, 10, 10, nullptr, nullptr,
                                    GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(foreign, nullptr);
@@ -87,8 +124,25 @@ TEST(Window, DestructorDestroysOnlyOwnedWindows) {
     DestroyWindow(foreign);
 }
 
+TEST(Window, AWindowLeftToTheDestructorIsAFaultAndNeverReachesTheGoneObject) {
+    std::vector<std::string> log;
+    HWND h = nullptr;
+    auto leave = [&] {
+        EndProbe w(log);
+        w.CreateHidden("left");
+        h = w.Handle();
+    };
+    // A debug build stops at the fault; a release build unbinds, then removes
+    // the window so that nothing lingers.
+    EXPECT_DEBUG_DEATH(leave(), "Destroy first");
+#ifdef NDEBUG
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_TRUE(log.empty());
+#endif
+}
+
 TEST(Window, TimerReachesOnTimerThroughTheMessageLoop) {
-    ProbeWindow w;
+    fw::Scoped<ProbeWindow> w;
     ASSERT_TRUE(w.CreateHidden("timer"));
     ASSERT_NE(w.SetTimer(777, 10), 0u);
     for (int i = 0; i < 100 && w.timers.empty(); ++i) {
@@ -99,8 +153,33 @@ TEST(Window, TimerReachesOnTimerThroughTheMessageLoop) {
     EXPECT_EQ(w.timers[0], 777u);
 }
 
+TEST(Window, SubclassedControlKeepsItsOwnTimers) {
+    // Holding the button down in a trackbar's channel pages once at once and
+    // again on the trackbar's own timer, which its object does not handle.
+    fw::Scoped<ProbeWindow> parent;
+    ASSERT_TRUE(parent.Create("parent", WS_POPUP | WS_VISIBLE, 0, nullptr, 0, 0, 300, 60));
+    fw::Scoped<fwtest::ProbeTrackbar> slider;
+    ASSERT_TRUE(slider.CreateControl(fw::Trackbar::kClassName, "", WS_CHILD | WS_VISIBLE | TBS_HORZ,
+                                     RECT{0, 0, 300, 40}, parent.Handle(), 1000));
+    slider.SetRange(0, 100);
+    slider.SetPageSize(10);
+    RECT channel = slider.ChannelRect();
+    POINT held{channel.right - 2, (channel.top + channel.bottom) / 2};
+    POINT screen = held;
+    ClientToScreen(slider.Handle(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(slider.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(held.x, held.y));
+    EXPECT_EQ(slider.Pos(), 10);
+    for (int i = 0; i < 300 && slider.Pos() < 30; ++i) {
+        Sleep(5);
+        fw::Application::PumpPending();
+    }
+    SendMessageA(slider.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(held.x, held.y));
+    EXPECT_GE(slider.Pos(), 30);
+}
+
 TEST(Window, ControlNotificationIsReflectedToTheControlObjectFirst) {
-    ProbeWindow parent;
+    fw::Scoped<ProbeWindow> parent;
     ASSERT_TRUE(parent.Create("parent", WS_OVERLAPPEDWINDOW));
     HWND button = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | BS_PUSHBUTTON, 0, 0, 20, 20,
                                   parent.Handle(), reinterpret_cast<HMENU>(42),
@@ -108,7 +187,7 @@ TEST(Window, ControlNotificationIsReflectedToTheControlObjectFirst) {
     HWND plain = CreateWindowExA(0, "BUTTON", "p", WS_CHILD | BS_PUSHBUTTON, 0, 30, 20, 20,
                                  parent.Handle(), reinterpret_cast<HMENU>(43),
                                  GetModuleHandleA(nullptr), nullptr);
-    ProbeButton probe;
+    ProbeButton probe;  // borrows the button
     ASSERT_TRUE(probe.Attach(button));
 
     SendMessageA(button, BM_CLICK, 0, 0);
@@ -135,11 +214,11 @@ protected:
 };
 
 TEST(Window, CreatedControlSeesItsCreationAndIsOwned) {
-    ProbeWindow parent;
+    fw::Scoped<ProbeWindow> parent;
     ASSERT_TRUE(parent.Create("parent", WS_OVERLAPPEDWINDOW));
     HWND h;
     {
-        CreatedButton button;
+        fw::Scoped<CreatedButton> button;
         ASSERT_TRUE(button.CreateControl(fw::Button::kClassName, "Mute", WS_CHILD | BS_AUTOCHECKBOX,
                                          RECT{0, 0, 40, 20}, parent.Handle(), 1128));
         h = button.Handle();
@@ -163,9 +242,9 @@ TEST(Window, CreateControlFailsWhenOnCreateRefuses) {
 }
 
 TEST(Window, ReflectedClickCanBeSentToTheControl) {
-    ProbeWindow parent;
+    fw::Scoped<ProbeWindow> parent;
     ASSERT_TRUE(parent.Create("parent", WS_OVERLAPPEDWINDOW));
-    fwtest::ProbeButton button;
+    fw::Scoped<fwtest::ProbeButton> button;
     ASSERT_TRUE(button.CreateControl(fw::Button::kClassName, "b", WS_CHILD, RECT{0, 0, 20, 20},
                                      parent.Handle(), 7));
     EXPECT_EQ(fw::kReflectedCommand, 0xBD11u);
@@ -181,9 +260,9 @@ TEST(Window, ReflectedClickCanBeSentToTheControl) {
 }
 
 TEST(Window, ScrollOfAChildTrackbarIsReflectedToItsObject) {
-    ProbeWindow parent;
+    fw::Scoped<ProbeWindow> parent;
     ASSERT_TRUE(parent.Create("parent", WS_OVERLAPPEDWINDOW));
-    fwtest::ProbeTrackbar slider;
+    fw::Scoped<fwtest::ProbeTrackbar> slider;
     ASSERT_TRUE(slider.CreateControl(fw::Trackbar::kClassName, "", WS_CHILD | TBS_VERT, RECT{0, 0, 30, 100},
                                      parent.Handle(), 1000));
     slider.SetRange(0, 20);
@@ -194,7 +273,7 @@ TEST(Window, ScrollOfAChildTrackbarIsReflectedToItsObject) {
 
 TEST(Application, DestroyingTheMainWindowEndsTheMessageLoop) {
     fw::Application application;
-    ProbeWindow main;
+    fw::Scoped<ProbeWindow> main;
     ASSERT_TRUE(main.CreateHidden("main"));
     application.SetMainWindow(main.Handle());
     EXPECT_EQ(fw::Application::CurrentMainWindow(), main.Handle());
@@ -208,16 +287,16 @@ TEST(GuiObjects, HundredWindowsCreatedAndDestroyedLeaveTheCountsUnchanged) {
     fw::DialogTemplate memory("d", WS_POPUP, 0, 0, 50, 50, "MS Sans Serif");
     memory.AddControl("Button", "b", 1, WS_VISIBLE, 0, 0, 20, 10);
     auto roundTrip = [&memory] {
-        ProbeWindow top;
+        fw::Scoped<ProbeWindow> top;
         if (!top.Create("top", WS_OVERLAPPEDWINDOW)) return false;
-        CreatedButton child;
-        fwtest::ProbeTrackbar slider;
+        fw::Scoped<CreatedButton> child;
+        fw::Scoped<fwtest::ProbeTrackbar> slider;
         if (!child.CreateControl(fw::Button::kClassName, "c", WS_CHILD, RECT{0, 0, 10, 10}, top.Handle(), 5)) return false;
         if (!slider.CreateControl(fw::Trackbar::kClassName, "", WS_CHILD, RECT{0, 10, 10, 40}, top.Handle(), 6)) return false;
         HWND foreign = CreateWindowExA(0, "STATIC", "f", WS_CHILD, 0, 0, 5, 5, top.Handle(), nullptr, nullptr, nullptr);
         ProbeButton attached;
         if (!attached.Attach(foreign)) return false;
-        fw::Dialog dialog(memory.Get());
+        fw::Scoped<fw::Dialog> dialog(memory.Get());
         return dialog.CreateModeless(top.Handle());
     };
     ASSERT_TRUE(roundTrip());  // classes and caches of the first use stay
@@ -229,7 +308,7 @@ TEST(GuiObjects, HundredWindowsCreatedAndDestroyedLeaveTheCountsUnchanged) {
 
     // The window count does see windows: one left behind shows (with the
     // input-method window that Wine adds for a thread's first top-level window).
-    ProbeWindow kept;
+    fw::Scoped<ProbeWindow> kept;
     ASSERT_TRUE(kept.CreateHidden("kept"));
     EXPECT_GT(fwtest::ThreadWindowCount(), windowsBefore);
 }

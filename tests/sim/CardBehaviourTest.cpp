@@ -17,7 +17,7 @@ namespace {
 using simtest::MixerProbe;
 
 // A hidden window that records the mixer's change messages it receives.
-class ChangeRecorder : public fw::Window {
+class ChangeRecorderWindow : public fw::Window {
 public:
     std::vector<std::pair<WPARAM, LPARAM>> changes;
 
@@ -30,6 +30,8 @@ protected:
         return fw::Window::WindowProc(msg, w, l);
     }
 };
+// Destroyed with the fixture.
+using ChangeRecorder = fw::Scoped<ChangeRecorderWindow>;
 
 class Card : public ::testing::Test {
 protected:

@@ -30,7 +30,7 @@ protected:
 };
 
 TEST(CoolPaintDC, PaintsTheWindowAndEndsThePaint) {
-    ReflectionWindow window;
+    fw::Scoped<ReflectionWindow> window;
     ASSERT_TRUE(window.Create("paint", WS_POPUP | WS_VISIBLE, 0, nullptr, 0, 0, 120, 80));
     ::InvalidateRect(window.Handle(), nullptr, TRUE);
     ::UpdateWindow(window.Handle());

@@ -75,6 +75,27 @@ protected:
     }
 };
 
+// Carries a scheme of its own, yet answers the background queries in its
+// window procedure, as any parent but a skinned dialog or page may.
+class SchemeMessageParent : public MessageParent, public CCoolScheme {};
+
+// Stands for a skinned dialog or page: only its scheme knows the background;
+// its window procedure does not answer the skin messages.
+class DirectParent : public fw::Window, public CCoolScheme, public CCoolDirectBackground {
+public:
+    CCoolBitmap* background = nullptr;
+
+    BOOL GetBackgroundBitmap(CCoolBitmap** out) override {
+        *out = background;
+        return TRUE;
+    }
+    BOOL GetBackgroundRect(RECT* out) override {
+        ::GetClientRect(Handle(), out);
+        ::MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(out), 2);
+        return TRUE;
+    }
+};
+
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 bool CreateChild(fw::Window& w, HWND parent, int x, int y, int width, int height) {
@@ -115,8 +136,8 @@ protected:
         ASSERT_NE(button, nullptr);
     }
 
-    SchemeContainer root, page;
-    SchemeControl corner, centred;
+    fw::Scoped<SchemeContainer> root, page;
+    fw::Scoped<SchemeControl> corner, centred;
     HWND button = nullptr;
 };
 
@@ -146,6 +167,37 @@ TEST_F(SchemeTree, PropagationReachesEveryLevelWithColoursStyleAndLight) {
     EXPECT_TRUE(::GetUpdateRect(corner.Handle(), &update, FALSE));
 }
 
+// A container scheme whose shades are not all derived from its base colours.
+void UseUnderivedShades(CCoolScheme& scheme) {
+    scheme.SetStyle(COOL_REFLECTIONS);  // shades off while the slots are stored
+    for (int slot = 0; slot < kCoolColorCount; ++slot) {
+        scheme.SetColor(slot, RGB(20 * slot, 250 - 15 * slot, 90 + 7 * slot));
+    }
+    scheme.SetStyle(COOL_REFLECTIONS | COOL_AUTOSHADES);
+}
+
+TEST_F(SchemeTree, PropagatedColoursEqualTheContainersExactly) {
+    struct Case {
+        const char* name;
+        void (*apply)(CCoolScheme&);
+    };
+    const Case cases[] = {
+        {"- Windows System -", [](CCoolScheme& scheme) { scheme.UseWindowsColors(); }},
+        {"shades 3 and 7 not derived", &UseUnderivedShades},
+    };
+    for (const Case& c : cases) {
+        c.apply(root);
+        ASSERT_NE(root.Color(clrTextLight), CCoolScheme::ScaleColor(root.Color(clrText), 2.0)) << c.name;
+        ASSERT_NE(root.Color(clrCtrlDark), CCoolScheme::ScaleColor(root.Color(clrCtrl), 0.5)) << c.name;
+        root.PropagateScheme(root.Handle());
+        for (CCoolScheme* scheme : {static_cast<CCoolScheme*>(&page), static_cast<CCoolScheme*>(&corner)}) {
+            for (int slot = 0; slot < kCoolColorCount; ++slot) {
+                EXPECT_EQ(scheme->Color(slot), root.Color(slot)) << c.name << ", slot " << slot;
+            }
+        }
+    }
+}
+
 TEST_F(SchemeTree, SkinMessagesToAContainerReachItsChildren) {
     const POINT light{300, 200};
     EXPECT_EQ(::SendMessageA(root.Handle(), WM_COOL_SETLIGHT, 0, reinterpret_cast<LPARAM>(&light)), 1);
@@ -168,7 +220,7 @@ TEST_F(SchemeTree, SkinMessagesToAContainerReachItsChildren) {
     EXPECT_EQ(::SendMessageA(root.Handle(), WM_COOL_SYSCOLORS, 0, 0), 1);
     EXPECT_EQ(corner.Color(clrFace), ::GetSysColor(COLOR_BTNFACE));
     // A control is no container: it leaves the Windows colours to its parent.
-    SchemeControl lone;
+    fw::Scoped<SchemeControl> lone;
     ASSERT_TRUE(lone.CreateHidden("lone"));
     EXPECT_EQ(::SendMessageA(lone.Handle(), WM_COOL_SYSCOLORS, 0, 0), 0);
     EXPECT_EQ(lone.Color(clrFace), 0x594437u);
@@ -196,12 +248,12 @@ void PaintPositions(CCoolBitmap& background, int width, int height) {
 }
 
 TEST(ParentBackground, ACoolParentGivesTheAreaUnderTheControl) {
-    SchemeContainer parent;
+    fw::Scoped<SchemeContainer> parent;
     ASSERT_TRUE(parent.Create("bk", WS_POPUP | WS_VISIBLE, 0, nullptr, 50, 40, 200, 150));
     CCoolBitmap background;
     PaintPositions(background, 200, 150);
     parent.background = &background;
-    SchemeControl control;
+    fw::Scoped<SchemeControl> control;
     ASSERT_TRUE(CreateChild(control, parent.Handle(), 30, 20, 64, 48));
 
     PixelCanvas back(64, 48);
@@ -218,12 +270,12 @@ TEST(ParentBackground, ACoolParentGivesTheAreaUnderTheControl) {
 }
 
 TEST(ParentBackground, AnyOtherParentIsAskedByMessage) {
-    MessageParent parent;
+    fw::Scoped<MessageParent> parent;
     ASSERT_TRUE(parent.Create("bk", WS_POPUP | WS_VISIBLE, 0, nullptr, 10, 10, 120, 100));
     CCoolBitmap background;
     PaintPositions(background, 120, 100);
     parent.background = &background;
-    SchemeControl control;
+    fw::Scoped<SchemeControl> control;
     ASSERT_TRUE(CreateChild(control, parent.Handle(), 5, 7, 20, 10));
 
     PixelCanvas back(20, 10);
@@ -238,6 +290,34 @@ TEST(ParentBackground, AnyOtherParentIsAskedByMessage) {
     CCoolDC dc2(refused.DC());
     EXPECT_FALSE(CCoolScheme::PaintParentBackground(control.Handle(), dc2));
     EXPECT_EQ(refused.At(0, 0), RGB(255, 0, 255));
+}
+
+TEST(ParentBackground, OnlyTheSkinnedDialogAndPageAreAskedDirectly) {
+    CCoolBitmap background;
+    PaintPositions(background, 120, 100);
+
+    // A scheme-carrying parent whose scheme knows no background but whose
+    // window answers with one: the message decides.
+    fw::Scoped<SchemeMessageParent> byMessage;
+    ASSERT_TRUE(byMessage.Create("bk", WS_POPUP | WS_VISIBLE, 0, nullptr, 10, 10, 120, 100));
+    byMessage.background = &background;
+    fw::Scoped<SchemeControl> first;
+    ASSERT_TRUE(CreateChild(first, byMessage.Handle(), 5, 7, 20, 10));
+    PixelCanvas copied(20, 10);
+    CCoolDC dc(copied.DC());
+    EXPECT_TRUE(CCoolScheme::PaintParentBackground(first.Handle(), dc));
+    EXPECT_EQ(copied.At(0, 0), RGB(5, 7, 77));
+
+    // The skinned dialog or page answers through its scheme, whatever its window says.
+    fw::Scoped<DirectParent> direct;
+    ASSERT_TRUE(direct.Create("bk", WS_POPUP | WS_VISIBLE, 0, nullptr, 10, 10, 120, 100));
+    direct.background = &background;
+    fw::Scoped<SchemeControl> second;
+    ASSERT_TRUE(CreateChild(second, direct.Handle(), 9, 3, 20, 10));
+    PixelCanvas directCopy(20, 10);
+    CCoolDC dc2(directCopy.DC());
+    EXPECT_TRUE(CCoolScheme::PaintParentBackground(second.Handle(), dc2));
+    EXPECT_EQ(directCopy.At(0, 0), RGB(9, 3, 77));
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ class DropkitRefusal : public Dropkit, public ::testing::WithParamInterface<Refu
 
 TEST_P(DropkitRefusal, EndsWithItsCodeBeforeChangingAnything) {
     Install();
-    PanelWindow panel;
+    fw::Scoped<PanelWindow> panel;
     ASSERT_TRUE(panel.Open());
     if (GetParam().description != nullptr) {
         ASSERT_TRUE(sandbox_.WriteDescription(GetParam().description));
@@ -230,7 +230,7 @@ TEST_F(Dropkit, ReadOnlyAppletIsDeletedAndNothingScheduled) {
 
 TEST_F(Dropkit, RunningPanelReceives0x8004WithZeroParameters) {
     Install();
-    PanelWindow panel;
+    fw::Scoped<PanelWindow> panel;
     ASSERT_TRUE(panel.Open());
 
     RunToTheEnd(Description("WIN", ""), "-s");
