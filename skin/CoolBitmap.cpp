@@ -7,22 +7,14 @@ namespace {
 // The bitmap selected into a fresh memory DC for one drawing call.
 class SourceDC {
 public:
-    SourceDC(HDC reference, HBITMAP bitmap) : dc_(::CreateCompatibleDC(reference)) {
-        if (dc_ != nullptr && bitmap != nullptr) previous_ = ::SelectObject(dc_, bitmap);
-    }
-    ~SourceDC() {
-        if (previous_ != nullptr) ::SelectObject(dc_, previous_);
-        if (dc_ != nullptr) ::DeleteDC(dc_);
-    }
-    SourceDC(const SourceDC&) = delete;
-    SourceDC& operator=(const SourceDC&) = delete;
-    HDC Handle() const { return dc_; }
+    SourceDC(HDC reference, HBITMAP bitmap) : dc_(reference), select_(dc_.Get(), dc_ ? bitmap : nullptr) {}
+    HDC Handle() const { return dc_.Get(); }
     // An empty selection still gives a usable DC; the caller draws nothing then.
-    bool HasBitmap() const { return previous_ != nullptr; }
+    bool HasBitmap() const { return select_.Previous() != nullptr && select_.Previous() != HGDI_ERROR; }
 
 private:
-    HDC dc_;
-    HGDIOBJ previous_ = nullptr;
+    fw::MemoryDC dc_;
+    fw::ScopedSelect select_;
 };
 
 }  // namespace
@@ -30,8 +22,7 @@ private:
 CCoolBitmap::~CCoolBitmap() { Release(); }
 
 void CCoolBitmap::Release() {
-    if (bitmap_ != nullptr) ::DeleteObject(bitmap_);
-    bitmap_ = nullptr;
+    bitmap_.Reset();
     parked_.reset();
     description_ = BITMAP{};
 }
@@ -39,14 +30,13 @@ void CCoolBitmap::Release() {
 bool CCoolBitmap::Attach(HBITMAP bitmap) {
     if (bitmap == nullptr) return false;
     Release();
-    bitmap_ = bitmap;
+    bitmap_.Reset(bitmap);
     RefreshDescription();
     return true;
 }
 
 HBITMAP CCoolBitmap::Detach() {
-    HBITMAP bitmap = bitmap_;
-    bitmap_ = nullptr;
+    HBITMAP bitmap = bitmap_.Release();
     parked_.reset();
     description_ = BITMAP{};
     return bitmap;
@@ -64,8 +54,8 @@ bool CCoolBitmap::LoadFromFile(const char* path) {
 }
 
 void CCoolBitmap::RefreshDescription() {
-    if (parked_ != nullptr || bitmap_ == nullptr) return;
-    if (::GetObjectA(bitmap_, sizeof description_, &description_) == 0) description_ = BITMAP{};
+    if (parked_ != nullptr || !bitmap_) return;
+    if (::GetObjectA(bitmap_.Get(), sizeof description_, &description_) == 0) description_ = BITMAP{};
     description_.bmBits = nullptr;
 }
 
@@ -88,7 +78,7 @@ bool CCoolBitmap::ParkingApplies() const { return !resident_ && CCoolDC::OsClass
 
 bool CCoolBitmap::Park(bool refresh) {
     if (!ParkingApplies()) return true;
-    if (bitmap_ == nullptr) return parked_ != nullptr;
+    if (!bitmap_) return parked_ != nullptr;
     const bool copy = parked_ == nullptr || refresh;
     if (parked_ == nullptr) {
         RefreshDescription();
@@ -99,19 +89,19 @@ bool CCoolBitmap::Park(bool refresh) {
     }
     if (copy) {
         const LONG size = description_.bmWidthBytes * description_.bmHeight;
-        ::GetBitmapBits(bitmap_, size, parked_.get());
+        ::GetBitmapBits(bitmap_.Get(), size, parked_.get());
     }
-    if (!::DeleteObject(bitmap_)) return false;  // still selected somewhere: keep it
-    bitmap_ = nullptr;
+    if (!::DeleteObject(bitmap_.Get())) return false;  // still selected somewhere: keep it
+    bitmap_.Release();
     return true;
 }
 
 bool CCoolBitmap::Restore() {
-    if (!ParkingApplies() || bitmap_ != nullptr || parked_ == nullptr) return true;
+    if (!ParkingApplies() || bitmap_ || parked_ == nullptr) return true;
     BITMAP description = description_;
     description.bmBits = parked_.get();
-    bitmap_ = ::CreateBitmapIndirect(&description);
-    return bitmap_ != nullptr;
+    bitmap_.Reset(::CreateBitmapIndirect(&description));
+    return static_cast<bool>(bitmap_);
 }
 
 bool CCoolBitmap::Draw(CCoolDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc,
@@ -128,7 +118,7 @@ bool CCoolBitmap::Draw(CCoolDC& dc, int xDest, int yDest, int wDest, int hDest, 
     if (hSrc == 0) hSrc = height - ySrc;
     bool drawn = false;
     {
-        SourceDC source(dc.Handle(), bitmap_);
+        SourceDC source(dc.Handle(), bitmap_.Get());
         if (source.HasBitmap()) {
             if (wDest == wSrc && hDest == hSrc) {
                 drawn = ::BitBlt(dc.Handle(), xDest, yDest, wDest, hDest, source.Handle(), xSrc, ySrc, rop);
@@ -147,7 +137,7 @@ bool CCoolBitmap::DrawTransparent(CCoolDC& dc, int x, int y, COLORREF transparen
     if (!Restore()) return false;
     bool drawn = false;
     {
-        SourceDC source(dc.Handle(), bitmap_);
+        SourceDC source(dc.Handle(), bitmap_.Get());
         if (source.HasBitmap()) {
             drawn = dc.TransparentBlt(x, y, GetWidth(), GetHeight(), source.Handle(), 0, 0, transparent);
         }
@@ -166,7 +156,7 @@ bool CCoolBitmap::DrawBlended(CCoolDC& dc, BYTE constantAlpha, int xDest, int yD
     if (hSrc == 0) hSrc = height;
     bool drawn = false;
     {
-        SourceDC source(dc.Handle(), bitmap_);
+        SourceDC source(dc.Handle(), bitmap_.Get());
         if (source.HasBitmap()) {
             drawn = dc.AlphaBlend(xDest, yDest, wDest, hDest, source.Handle(), xSrc, ySrc, wSrc, hSrc,
                                   alphaFormat, constantAlpha);
@@ -174,4 +164,16 @@ bool CCoolBitmap::DrawBlended(CCoolDC& dc, BYTE constantAlpha, int xDest, int yD
     }
     Park(false);
     return drawn;
+}
+
+CCoolLayerScope::CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer) : dc_(dc.Handle()), layer_(layer) {
+    if (dc_ == nullptr || !layer_.Restore() || layer_.Handle() == nullptr) return;
+    previous_ = ::SelectObject(dc_, layer_.Handle());
+    selected_ = previous_ != nullptr && previous_ != HGDI_ERROR;
+}
+
+CCoolLayerScope::~CCoolLayerScope() {
+    if (selected_) ::SelectObject(dc_, previous_);
+    // Park with refresh: the buffer must hold what was just drawn.
+    layer_.Park(true);
 }

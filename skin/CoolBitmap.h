@@ -6,6 +6,9 @@
 
 #include <memory>
 
+#include "framework/DeviceContext.h"
+#include "framework/Gdi.h"
+
 class CCoolDC;
 
 class CCoolBitmap {
@@ -17,10 +20,10 @@ public:
     CCoolBitmap(const CCoolBitmap&) = delete;
     CCoolBitmap& operator=(const CCoolBitmap&) = delete;
 
-    HBITMAP Handle() const { return bitmap_; }
+    HBITMAP Handle() const { return bitmap_.Get(); }
     bool IsResident() const { return resident_; }
     bool IsParked() const { return parked_ != nullptr; }
-    bool IsEmpty() const { return bitmap_ == nullptr && parked_ == nullptr; }
+    bool IsEmpty() const { return !bitmap_ && parked_ == nullptr; }
 
     // Takes over a bitmap; the object owns it from now on unless Detach hands it back.
     bool Attach(HBITMAP bitmap);
@@ -57,9 +60,30 @@ private:
     void RefreshDescription();
 
     bool resident_;
-    HBITMAP bitmap_ = nullptr;
+    fw::Bitmap bitmap_;
     BITMAP description_{};
     // Parked pixels; the description's bits pointer is never used for them, so a
     // DIB section's own pixels are never taken for a buffer of ours.
     std::unique_ptr<BYTE[]> parked_;
+};
+
+// Draws into a layer for one scope: restores the layer, selects it into the
+// DC, and at the end deselects it and parks it with its new pixels. A layer
+// drawn any other way keeps its old parked copy, which the next drawing
+// operation (Restore ... Park(false)) would bring back.
+class CCoolLayerScope {
+public:
+    CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer);
+    ~CCoolLayerScope();
+    CCoolLayerScope(const CCoolLayerScope&) = delete;
+    CCoolLayerScope& operator=(const CCoolLayerScope&) = delete;
+
+    // False when the layer could not be restored or selected: draw nothing.
+    explicit operator bool() const { return selected_; }
+
+private:
+    HDC dc_;
+    CCoolBitmap& layer_;
+    HGDIOBJ previous_ = nullptr;
+    bool selected_ = false;
 };

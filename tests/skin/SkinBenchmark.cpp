@@ -29,8 +29,7 @@ HBITMAP Dib(HDC dc) {
 
 void Reflections(const char* label, bool builtIns) {
     CCoolDC::OverrideForTests(builtIns, 0);
-    CCoolDC dc;
-    dc.CreateCompatibleDC(nullptr);
+    CCoolMemoryDC dc;
     HBITMAP target = Dib(dc.Handle());
     HGDIOBJ previous = ::SelectObject(dc.Handle(), target);
     const RECT face{0, 0, kWidth, kHeight};
@@ -53,8 +52,7 @@ void Reflections(const char* label, bool builtIns) {
 // then the back buffer to the target in one blit.
 void ComposedLayers(const char* label, int osClass) {
     CCoolDC::OverrideForTests(false, osClass);
-    CCoolDC screen;
-    screen.CreateCompatibleDC(nullptr);
+    CCoolMemoryDC screen;
     HBITMAP target = Dib(screen.Handle());
     HGDIOBJ previousTarget = ::SelectObject(screen.Handle(), target);
 
@@ -66,8 +64,7 @@ void ComposedLayers(const char* label, int osClass) {
     back.CreateCompatible(reference, kWidth, kHeight);
     ::ReleaseDC(nullptr, reference);
     {
-        CCoolDC paint;
-        paint.CreateCompatibleDC(nullptr);
+        CCoolMemoryDC paint;
         const RECT all{0, 0, kWidth, kHeight};
         HGDIOBJ old = ::SelectObject(paint.Handle(), background.Handle());
         POINT light{200, 150};
@@ -88,8 +85,7 @@ void ComposedLayers(const char* label, int osClass) {
 
     const double us = Microseconds(
         [&] {
-            CCoolDC buffer;
-            buffer.CreateCompatibleDC(screen.Handle());
+            CCoolMemoryDC buffer(screen.Handle());
             back.Restore();
             HGDIOBJ old = ::SelectObject(buffer.Handle(), back.Handle());
             background.Draw(buffer, 0, 0);
