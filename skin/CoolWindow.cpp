@@ -23,6 +23,7 @@ bool CCoolWindowCore::AllocateBackBuffer(CCoolBitmap& buffer, HDC reference, int
 void CCoolWindowCore::PaintThrough(HDC target, const RECT* area) {
     HWND window = CoolHandle();
     if (target == nullptr) return;
+    OnBeforePaint();
     RECT client{};
     ::GetClientRect(window, &client);
     const int width = client.right - client.left, height = client.bottom - client.top;

@@ -56,6 +56,9 @@ protected:
     // Draws the frame into dc, which is the back buffer or, when no back
     // buffer can be had, the target itself. `client` is the client rectangle.
     virtual void Render(CCoolDC& dc, const RECT& client) = 0;
+    // At the start of every paint, before the back buffer is looked at: the
+    // place to drop the cache when something the frame depends on changed.
+    virtual void OnBeforePaint() {}
     // The target of the next Render holds nothing of an earlier frame (a new
     // back buffer, or the target itself): everything must be drawn.
     virtual void OnFreshTarget() {}
