@@ -4,10 +4,12 @@
 
 namespace {
 
-// The bitmap selected into a fresh memory DC for one drawing call.
+// The bitmap selected into a fresh memory DC for one drawing call. The DC is
+// made compatible with the screen, not with the target: Wine makes a blit from
+// a DC compatible with another memory DC some fifty times slower.
 class SourceDC {
 public:
-    SourceDC(HDC reference, HBITMAP bitmap) : dc_(reference), select_(dc_.Get(), dc_ ? bitmap : nullptr) {}
+    explicit SourceDC(HBITMAP bitmap) : dc_(nullptr), select_(dc_.Get(), dc_ ? bitmap : nullptr) {}
     HDC Handle() const { return dc_.Get(); }
     // An empty selection still gives a usable DC; the caller draws nothing then.
     bool HasBitmap() const { return select_.Previous() != nullptr && select_.Previous() != HGDI_ERROR; }
@@ -43,7 +45,28 @@ HBITMAP CCoolBitmap::Detach() {
 }
 
 bool CCoolBitmap::CreateCompatible(HDC reference, int width, int height) {
-    return Attach(::CreateCompatibleBitmap(reference, width, height));
+    if (width <= 0 || height <= 0) return false;
+    // A DIB section of the device's depth: Wine blits between DIB sections in
+    // its DIB engine, but between device bitmaps of different origins (a
+    // window's, a memory DC's) up to fifty times slower.
+    HDC screen = reference != nullptr ? nullptr : ::GetDC(nullptr);
+    const int depth = ::GetDeviceCaps(reference != nullptr ? reference : screen, BITSPIXEL);
+    if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(depth == 16 || depth == 24 ? depth : 32);
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    // Palette devices and the like: the device's own kind of bitmap.
+    if (bitmap == nullptr || depth < 16) {
+        if (bitmap != nullptr) ::DeleteObject(bitmap);
+        bitmap = ::CreateCompatibleBitmap(reference != nullptr ? reference : nullptr, width, height);
+    }
+    return Attach(bitmap);
 }
 
 bool CCoolBitmap::LoadFromFile(const char* path) {
@@ -118,7 +141,7 @@ bool CCoolBitmap::Draw(CCoolDC& dc, int xDest, int yDest, int wDest, int hDest, 
     if (hSrc == 0) hSrc = height - ySrc;
     bool drawn = false;
     {
-        SourceDC source(dc.Handle(), bitmap_.Get());
+        SourceDC source(bitmap_.Get());
         if (source.HasBitmap()) {
             if (wDest == wSrc && hDest == hSrc) {
                 drawn = ::BitBlt(dc.Handle(), xDest, yDest, wDest, hDest, source.Handle(), xSrc, ySrc, rop);
@@ -137,7 +160,7 @@ bool CCoolBitmap::DrawTransparent(CCoolDC& dc, int x, int y, COLORREF transparen
     if (!Restore()) return false;
     bool drawn = false;
     {
-        SourceDC source(dc.Handle(), bitmap_.Get());
+        SourceDC source(bitmap_.Get());
         if (source.HasBitmap()) {
             drawn = dc.TransparentBlt(x, y, GetWidth(), GetHeight(), source.Handle(), 0, 0, transparent);
         }
@@ -156,7 +179,7 @@ bool CCoolBitmap::DrawBlended(CCoolDC& dc, BYTE constantAlpha, int xDest, int yD
     if (hSrc == 0) hSrc = height;
     bool drawn = false;
     {
-        SourceDC source(dc.Handle(), bitmap_.Get());
+        SourceDC source(bitmap_.Get());
         if (source.HasBitmap()) {
             drawn = dc.AlphaBlend(xDest, yDest, wDest, hDest, source.Handle(), xSrc, ySrc, wSrc, hSrc,
                                   alphaFormat, constantAlpha);
@@ -166,7 +189,8 @@ bool CCoolBitmap::DrawBlended(CCoolDC& dc, BYTE constantAlpha, int xDest, int yD
     return drawn;
 }
 
-CCoolLayerScope::CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer) : dc_(dc.Handle()), layer_(layer) {
+CCoolLayerScope::CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer, Use use)
+    : dc_(dc.Handle()), layer_(layer), drawn_(use == Use::Draw) {
     if (dc_ == nullptr || !layer_.Restore() || layer_.Handle() == nullptr) return;
     previous_ = ::SelectObject(dc_, layer_.Handle());
     selected_ = previous_ != nullptr && previous_ != HGDI_ERROR;
@@ -174,6 +198,6 @@ CCoolLayerScope::CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer) : dc_(dc.Handl
 
 CCoolLayerScope::~CCoolLayerScope() {
     if (selected_) ::SelectObject(dc_, previous_);
-    // Park with refresh: the buffer must hold what was just drawn.
-    layer_.Park(true);
+    // Park with refresh after drawing: the buffer must hold the new pixels.
+    layer_.Park(drawn_);
 }

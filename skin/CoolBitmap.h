@@ -71,9 +71,13 @@ private:
 // DC, and at the end deselects it and parks it with its new pixels. A layer
 // drawn any other way keeps its old parked copy, which the next drawing
 // operation (Restore ... Park(false)) would bring back.
+//
+// A layer only read from (a source of blits) is selected with Use::Read: it
+// parks again without copying its unchanged pixels.
 class CCoolLayerScope {
 public:
-    CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer);
+    enum class Use { Draw, Read };
+    CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer, Use use = Use::Draw);
     ~CCoolLayerScope();
     CCoolLayerScope(const CCoolLayerScope&) = delete;
     CCoolLayerScope& operator=(const CCoolLayerScope&) = delete;
@@ -86,4 +90,5 @@ private:
     CCoolBitmap& layer_;
     HGDIOBJ previous_ = nullptr;
     bool selected_ = false;
+    bool drawn_;
 };

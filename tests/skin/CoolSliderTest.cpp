@@ -227,6 +227,19 @@ TEST_F(SliderTest, TheAudioMeterRunsBetweenItsTwoLevels) {
         const COLORREF lowest = shot->At(x, extent.second);
         EXPECT_GT(GetGValue(lowest), GetRValue(lowest));
     }
+
+    // SetLevels shows the levels on screen at once, without a paint message.
+    ::UpdateWindow(slider.Handle());
+    slider.SetLevels(30, 100);
+    EXPECT_EQ(BarExtent(*ScreenShot(slider.Handle()), true, x, 0, 150).first, at(30));
+    RECT update{};
+    EXPECT_FALSE(::GetUpdateRect(slider.Handle(), &update, FALSE));
+    // With a paint pending it leaves the work to that paint.
+    ::InvalidateRect(slider.Handle(), nullptr, FALSE);
+    slider.SetLevels(60, 100);
+    EXPECT_EQ(BarExtent(*ScreenShot(slider.Handle()), true, x, 0, 150).first, at(30));
+    ::UpdateWindow(slider.Handle());
+    EXPECT_EQ(BarExtent(*ScreenShot(slider.Handle()), true, x, 0, 150).first, at(60));
 }
 
 TEST_F(SliderTest, TheSliderMeterShowsTheSelection) {
