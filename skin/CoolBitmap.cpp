@@ -2,6 +2,8 @@
 
 #include "skin/CoolDC.h"
 
+#include <cstring>
+
 namespace {
 
 // The bitmap selected into a fresh memory DC for one drawing call. The DC is
@@ -52,21 +54,22 @@ bool CCoolBitmap::CreateCompatible(HDC reference, int width, int height) {
     HDC screen = reference != nullptr ? nullptr : ::GetDC(nullptr);
     const int depth = ::GetDeviceCaps(reference != nullptr ? reference : screen, BITSPIXEL);
     if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+    if ((depth == 16 || depth == 24 || depth == 32) && CreateDib(width, height, depth)) return true;
+    // Palette devices and the like: the device's own kind of bitmap.
+    return Attach(::CreateCompatibleBitmap(reference, width, height));
+}
+
+bool CCoolBitmap::CreateDib(int width, int height, int depth) {
+    if (width <= 0 || height <= 0 || (depth != 16 && depth != 24 && depth != 32)) return false;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(depth == 16 || depth == 24 ? depth : 32);
+    info.bmiHeader.biBitCount = static_cast<WORD>(depth);
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    // Palette devices and the like: the device's own kind of bitmap.
-    if (bitmap == nullptr || depth < 16) {
-        if (bitmap != nullptr) ::DeleteObject(bitmap);
-        bitmap = ::CreateCompatibleBitmap(reference != nullptr ? reference : nullptr, width, height);
-    }
-    return Attach(bitmap);
+    return Attach(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
 }
 
 bool CCoolBitmap::LoadFromFile(const char* path) {
@@ -99,20 +102,53 @@ int CCoolBitmap::GetBitsPixel() {
 
 bool CCoolBitmap::ParkingApplies() const { return !resident_ && CCoolDC::OsClass() != CCoolDC::kOsNT; }
 
+namespace {
+
+// The layout in which a DIB section's pixels are parked and made again: top
+// down, whatever the section's own orientation.
+BITMAPINFOHEADER TopDown(int width, int height, int bitsPerPixel) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = -height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bitsPerPixel);
+    header.biCompression = BI_RGB;
+    return header;
+}
+
+}  // namespace
+
 bool CCoolBitmap::Park(bool refresh) {
     if (!ParkingApplies()) return true;
     if (!bitmap_) return parked_ != nullptr;
     const bool copy = parked_ == nullptr || refresh;
     if (parked_ == nullptr) {
         RefreshDescription();
+        // A DIB section is parked as DIB rows (double words) and made again
+        // as a DIB section; any other bitmap goes through GetBitmapBits, whose
+        // rows are whole words.
+        DIBSECTION section{};
+        parkedDib_ = ::GetObjectA(bitmap_.Get(), sizeof section, &section) == sizeof section;
+        const int bits = description_.bmBitsPixel;
+        description_.bmWidthBytes = parkedDib_ ? ((description_.bmWidth * bits + 31) / 32) * 4
+                                              : ((description_.bmWidth * bits + 15) / 16) * 2;
         const size_t size = size_t(description_.bmWidthBytes) * size_t(description_.bmHeight);
         if (size == 0) return false;
         parked_.reset(new (std::nothrow) BYTE[size]);
         if (parked_ == nullptr) return false;
     }
     if (copy) {
-        const LONG size = description_.bmWidthBytes * description_.bmHeight;
-        ::GetBitmapBits(bitmap_.Get(), size, parked_.get());
+        const size_t size = size_t(description_.bmWidthBytes) * size_t(description_.bmHeight);
+        if (parkedDib_) {
+            BITMAPINFOHEADER header = TopDown(description_.bmWidth, description_.bmHeight, description_.bmBitsPixel);
+            HDC screen = ::GetDC(nullptr);
+            ::GetDIBits(screen, bitmap_.Get(), 0, static_cast<UINT>(description_.bmHeight), parked_.get(),
+                        reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
+            ::ReleaseDC(nullptr, screen);
+        } else {
+            ::GetBitmapBits(bitmap_.Get(), static_cast<LONG>(size), parked_.get());
+        }
     }
     if (!::DeleteObject(bitmap_.Get())) return false;  // still selected somewhere: keep it
     bitmap_.Release();
@@ -121,6 +157,19 @@ bool CCoolBitmap::Park(bool refresh) {
 
 bool CCoolBitmap::Restore() {
     if (!ParkingApplies() || bitmap_ || parked_ == nullptr) return true;
+    if (parkedDib_) {
+        BITMAPINFOHEADER header = TopDown(description_.bmWidth, description_.bmHeight, description_.bmBitsPixel);
+        void* bits = nullptr;
+        HBITMAP made = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
+                                          nullptr, 0);
+        if (made == nullptr || bits == nullptr) {
+            if (made != nullptr) ::DeleteObject(made);
+            return false;
+        }
+        std::memcpy(bits, parked_.get(), size_t(description_.bmWidthBytes) * size_t(description_.bmHeight));
+        bitmap_.Reset(made);
+        return true;
+    }
     BITMAP description = description_;
     description.bmBits = parked_.get();
     bitmap_.Reset(::CreateBitmapIndirect(&description));
