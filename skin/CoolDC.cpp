@@ -72,47 +72,12 @@ CCoolDC::CCoolDC() {
 
 CCoolDC::CCoolDC(HDC hdc) : CCoolDC() { hdc_ = hdc; }
 
-CCoolDC::~CCoolDC() {
-    if (paintWindow_ != nullptr) EndPaint();
-    if (ownsDC_ && hdc_ != nullptr) ::DeleteDC(hdc_);
-    Release();
-}
-
-void CCoolDC::Attach(HDC hdc) {
-    if (ownsDC_ && hdc_ != nullptr) ::DeleteDC(hdc_);
-    hdc_ = hdc;
-    ownsDC_ = false;
-}
+CCoolDC::~CCoolDC() { Release(); }
 
 HDC CCoolDC::Detach() {
     HDC hdc = hdc_;
     hdc_ = nullptr;
-    ownsDC_ = false;
     return hdc;
-}
-
-bool CCoolDC::CreateCompatibleDC(HDC reference) {
-    HDC created = ::CreateCompatibleDC(reference);
-    if (created == nullptr) return false;
-    Attach(created);
-    ownsDC_ = true;
-    return true;
-}
-
-bool CCoolDC::BeginPaint(HWND window) {
-    if (paintWindow_ != nullptr) return false;
-    HDC hdc = ::BeginPaint(window, &paint_);
-    if (hdc == nullptr) return false;
-    paintWindow_ = window;
-    Attach(hdc);
-    return true;
-}
-
-void CCoolDC::EndPaint() {
-    if (paintWindow_ == nullptr) return;
-    ::EndPaint(paintWindow_, &paint_);
-    paintWindow_ = nullptr;
-    Detach();
 }
 
 BOOL CCoolDC::GradientFill(TRIVERTEX* vertices, ULONG vertexCount, void* mesh, ULONG meshCount,
@@ -136,6 +101,56 @@ void CCoolDC::FillSolidRect(const RECT& rect, COLORREF colour) {
     const COLORREF previous = ::SetBkColor(hdc_, colour);
     ::ExtTextOutA(hdc_, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
     ::SetBkColor(hdc_, previous);
+}
+
+void CCoolDC::FillSolidRect(int x, int y, int width, int height, COLORREF colour) {
+    const RECT rect{x, y, x + width, y + height};
+    FillSolidRect(rect, colour);
+}
+
+void CCoolDC::Draw3dRect(const RECT& rect, COLORREF topLeft, COLORREF bottomRight) {
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return;
+    auto fill = [this](LONG x, LONG y, LONG w, LONG h) {
+        const RECT r{x, y, x + w, y + h};
+        ::ExtTextOutA(hdc_, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    };
+    // Frames are drawn by the dozen in a paint: one colour change per side pair.
+    const COLORREF previous = ::SetBkColor(hdc_, topLeft);
+    fill(rect.left, rect.top, width - 1, 1);
+    fill(rect.left, rect.top, 1, height - 1);
+    ::SetBkColor(hdc_, bottomRight);
+    fill(rect.right - 1, rect.top, 1, height);
+    fill(rect.left, rect.bottom - 1, width, 1);
+    ::SetBkColor(hdc_, previous);
+}
+
+int CCoolDC::DrawText(const std::string& text, RECT rect, UINT format, COLORREF colour) {
+    const int mode = ::SetBkMode(hdc_, TRANSPARENT);
+    const COLORREF previous = ::SetTextColor(hdc_, colour);
+    const int height = ::DrawTextA(hdc_, text.c_str(), static_cast<int>(text.size()), &rect, format);
+    ::SetTextColor(hdc_, previous);
+    ::SetBkMode(hdc_, mode);
+    return height;
+}
+
+void CCoolDC::DrawEmbossedText(const std::string& text, const RECT& rect, UINT format, COLORREF colour,
+                               bool emboss, COLORREF light, COLORREF shadow, Emboss direction) {
+    if (emboss) {
+        // Raised: lit from the top left; engraved: the other way round.
+        const int lightShift = direction == Emboss::Raised ? -1 : 1;
+        RECT lit = rect, shaded = rect;
+        ::OffsetRect(&lit, lightShift, lightShift);
+        ::OffsetRect(&shaded, -lightShift, -lightShift);
+        if (direction == Emboss::Raised) {
+            DrawText(text, lit, format, light);
+            DrawText(text, shaded, format, shadow);
+        } else {
+            DrawText(text, shaded, format, shadow);
+            DrawText(text, lit, format, light);
+        }
+    }
+    DrawText(text, rect, format, colour);
 }
 
 int CCoolDC::ClassifyVersion(const OSVERSIONINFOA& version) {
@@ -167,6 +182,12 @@ void CCoolDC::OverrideForTests(bool forceBuiltIns, int osClass) {
     g_binding.osClass = 0;  // determined again with the new choice
 }
 
-CCoolPaintDC::CCoolPaintDC(HWND window) { BeginPaint(window); }
+CCoolMemoryDC::CCoolMemoryDC(HDC reference) : memory_(reference) { Attach(memory_.Get()); }
 
-CCoolPaintDC::~CCoolPaintDC() { EndPaint(); }
+CCoolPaintDC::CCoolPaintDC(HWND window, HDC printClient) : paint_(window, printClient) { Attach(paint_.Get()); }
+
+CCoolPaintDC::~CCoolPaintDC() { Detach(); }
+
+CCoolWindowDC::CCoolWindowDC(HWND window, fw::WindowDC::Area area) : window_(window, area) {
+    Attach(window_.Get());
+}

@@ -1,14 +1,28 @@
 #pragma once
-// The skin's drawing context: a device context with the gradient, blending and
-// transparent-blit functions of msimg32.dll bound at run time (with built-in
-// replacements where the library or an entry point is missing), and the
-// light-point gradient with which skinned windows fill their faces.
+// The skin's drawing contexts: the gradient, blending and transparent-blit
+// functions of msimg32.dll bound at run time (with built-in replacements where
+// the library or an entry point is missing), the light-point gradient with
+// which skinned windows fill their faces, and the skin's frames and texts.
+//
+// Ownership is in the type, as in the framework: a CCoolDC only borrows the
+// DC it draws on; CCoolMemoryDC owns a memory DC, CCoolPaintDC one paint
+// (BeginPaint/EndPaint, or the borrowed DC of WM_PRINTCLIENT) and
+// CCoolWindowDC one GetDC/GetWindowDC.
 #include <windows.h>
+
+#include <string>
+
+#include "framework/DeviceContext.h"
 
 class CCoolDC {
 public:
     // Operating-system classes, from GetVersionEx.
     enum OsClass { kOsWin32s = 1, kOsWin95 = 2, kOsWin98 = 3, kOsWin9xOther = 4, kOsNT = 5 };
+
+    // Which way an embossed text is lit: raised has its light copy up and
+    // left of the text (buttons, combo box), engraved down and right (statics,
+    // tab buttons).
+    enum class Emboss { Raised, Engraved };
 
     // Binds msimg32.dll when no instance exists yet; holds no DC.
     CCoolDC();
@@ -19,16 +33,10 @@ public:
     CCoolDC& operator=(const CCoolDC&) = delete;
 
     HDC Handle() const { return hdc_; }
-    // Borrows a DC; Detach gives it back untouched.
-    void Attach(HDC hdc);
+    explicit operator bool() const { return hdc_ != nullptr; }
+    // Borrows another DC; Detach gives it back untouched.
+    void Attach(HDC hdc) { hdc_ = hdc; }
     HDC Detach();
-    // An owned memory DC compatible with reference (null: the screen).
-    bool CreateCompatibleDC(HDC reference);
-
-    // For a CCoolDC that a window keeps as a member: paint through it.
-    bool BeginPaint(HWND window);
-    void EndPaint();
-    const PAINTSTRUCT& PaintStruct() const { return paint_; }
 
     BOOL GradientFill(TRIVERTEX* vertices, ULONG vertexCount, void* mesh, ULONG meshCount,
                       ULONG mode);
@@ -45,6 +53,23 @@ public:
     int FillReflection(const RECT* rect, COLORREF edge, COLORREF centre, POINT* light, int flags);
 
     void FillSolidRect(const RECT& rect, COLORREF colour);
+    void FillSolidRect(int x, int y, int width, int height, COLORREF colour);
+    // A one-pixel frame on the rectangle's edge: top and left in topLeft,
+    // bottom and right (with the top-right and bottom-left corners) in
+    // bottomRight. Raised is (light, shadow), recessed (shadow, light).
+    void Draw3dRect(const RECT& rect, COLORREF topLeft, COLORREF bottomRight);
+
+    // DrawText in the colour with a transparent background; the DC's colour
+    // and mode are put back. Returns DrawText's height.
+    int DrawText(const std::string& text, RECT rect, UINT format, COLORREF colour);
+    // With emboss: the light and the shadow copy one pixel diagonally off in
+    // the given direction, then the text in place; without: the text alone.
+    void DrawEmbossedText(const std::string& text, const RECT& rect, UINT format, COLORREF colour,
+                          bool emboss, COLORREF light, COLORREF shadow, Emboss direction);
+
+    // Selects a font (or pen, brush) until the end of the scope. A layer
+    // bitmap is selected with CCoolLayerScope instead, which also parks it.
+    [[nodiscard]] fw::ScopedSelect Select(HGDIOBJ object) { return fw::ScopedSelect(hdc_, object); }
 
     // Process-wide state, for callers that choose a drawing path and for tests.
     static int OsClass();
@@ -63,15 +88,39 @@ public:
 
 private:
     HDC hdc_ = nullptr;
-    bool ownsDC_ = false;
-    HWND paintWindow_ = nullptr;
-    PAINTSTRUCT paint_{};
 };
 
-// Paint-time variant: BeginPaint on construction, EndPaint on destruction.
+// A memory DC compatible with `reference` (the screen when null), owned.
+class CCoolMemoryDC : public CCoolDC {
+public:
+    explicit CCoolMemoryDC(HDC reference = nullptr);
+    bool IsValid() const { return Handle() != nullptr; }
+
+private:
+    fw::MemoryDC memory_;
+};
+
+// One paint of a window: BeginPaint on construction and EndPaint on
+// destruction, or, with the DC of WM_PRINTCLIENT, that DC borrowed and the
+// whole client area as the paint rectangle.
 class CCoolPaintDC : public CCoolDC {
 public:
-    explicit CCoolPaintDC(HWND window);
+    explicit CCoolPaintDC(HWND window, HDC printClient = nullptr);
     ~CCoolPaintDC() override;
     bool IsValid() const { return Handle() != nullptr; }
+    const RECT& PaintRect() const { return paint_.PaintRect(); }
+
+private:
+    fw::PaintDC paint_;
+};
+
+// GetDC (client area) or GetWindowDC (whole window, for the border), released
+// with the object.
+class CCoolWindowDC : public CCoolDC {
+public:
+    explicit CCoolWindowDC(HWND window, fw::WindowDC::Area area = fw::WindowDC::Area::Client);
+    bool IsValid() const { return Handle() != nullptr; }
+
+private:
+    fw::WindowDC window_;
 };

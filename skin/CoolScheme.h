@@ -92,7 +92,9 @@ public:
 
     // Gives every child of parent this scheme's colours and style and a light
     // point that places its highlight as if lit by this scheme's light.
-    void PropagateScheme(HWND parent) const;
+    // Virtual so that a container with its own children (the property sheet
+    // and its pages) can pass the scheme on its own way.
+    virtual void PropagateScheme(HWND parent);
     // Copies the parent's composed background under the control into the back
     // buffer. True when a background was copied (the caller then marks the
     // layers that lie on top of it for redrawing).

@@ -59,7 +59,7 @@ bool CCoolScheme::HandleContainerMessage(HWND window, UINT msg, WPARAM w, LPARAM
     return true;
 }
 
-void CCoolScheme::PropagateScheme(HWND parent) const {
+void CCoolScheme::PropagateScheme(HWND parent) {
     RECT client{};
     ::GetClientRect(parent, &client);
     const int style = Style();

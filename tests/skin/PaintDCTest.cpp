@@ -18,7 +18,7 @@ protected:
         if (msg == WM_ERASEBKGND) return 1;
         if (msg == WM_PAINT) {
             CCoolPaintDC dc(Handle());
-            paintValid = dc.IsValid() && dc.PaintStruct().hdc == dc.Handle();
+            paintValid = dc.IsValid() && !::IsRectEmpty(&dc.PaintRect());
             RECT client{};
             ::GetClientRect(Handle(), &client);
             dc.FillReflection(&client, RGB(0, 0, 80), RGB(240, 240, 255), &light, 0);
