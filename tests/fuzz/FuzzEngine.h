@@ -37,7 +37,7 @@ uint64_t InputSeed(uint64_t runSeed, uint64_t index);
 const std::vector<Bytes>& EdgeNumbers();
 
 // Turns a seed into an input: one to eight mutations, the result at most
-// maxSize bytes. `others` are the pieces splicing draws from.
+// maxSize bytes. Splicing draws its pieces from the other seeds.
 class Mutator {
 public:
     Mutator(std::vector<Bytes> seeds, size_t maxSize);
