@@ -34,9 +34,8 @@ Uninstaller::Uninstaller(std::string arguments) : arguments_(std::move(arguments
 
 int Uninstaller::Run() {
     if (!OpenDescription()) return kNoDescription;
-    if (!ReadSource()) return kNoSource;
-    if (!ChooseInstallRoot()) return kUnknownSource;
-    ReadInstallPath();
+    const int read = ReadDescription(descriptionFile_);
+    if (read != kDone) return read;
     RemoveAutostart();
     NotifyRunningPanel();
     if (FetchSystemDirectory() && !RemoveAppletFiles()) ScheduleRetry();
@@ -56,6 +55,14 @@ bool Uninstaller::OpenDescription() {
     if (file == INVALID_HANDLE_VALUE) return false;
     ::CloseHandle(file);
     return true;
+}
+
+int Uninstaller::ReadDescription(const std::string& file) {
+    descriptionFile_ = file;
+    if (!ReadSource()) return kNoSource;
+    if (!ChooseInstallRoot()) return kUnknownSource;
+    ReadInstallPath();
+    return kDone;
 }
 
 bool Uninstaller::ReadSource() {
@@ -123,14 +130,16 @@ bool Uninstaller::RemoveAppletFiles() {
 // quoted: unquoted, a path with spaces would make Windows try its first
 // word as a program.
 void Uninstaller::ScheduleRetry() {
-    if (retryRefused_) return;
     std::string command;
-    const bool fits = installPath_.empty()
-                          ? bounded::Join(command, {"\"", installRoot_, "\\dropkit.exe\" -s"})
-                          : bounded::Join(command, {"\"", installRoot_, "\\", installPath_,
-                                                    "\\dropkit.exe\" -s"});
-    if (!fits) return;
+    if (!RetryCommand(command)) return;
     CurrentVersionKey().SetString(kProductValue, command.c_str(), "RunOnce");
+}
+
+bool Uninstaller::RetryCommand(std::string& command) const {
+    if (retryRefused_) return false;
+    return installPath_.empty()
+               ? bounded::Join(command, {"\"", installRoot_, "\\dropkit.exe\" -s"})
+               : bounded::Join(command, {"\"", installRoot_, "\\", installPath_, "\\dropkit.exe\" -s"});
 }
 
 void Uninstaller::RemoveUninstallEntry() { CurrentVersionKey().DeleteKey(kProductValue, "Uninstall"); }

@@ -20,6 +20,14 @@ public:
     // All steps in their order; returns the process exit code.
     int Run();
 
+    // The steps that read the description file at this path: "Source" and the
+    // install root chosen from it, then "PATH". kDone when the run may go on,
+    // else the exit code. Touches nothing outside the file.
+    int ReadDescription(const std::string& file);
+    // The silent retry's command built from what ReadDescription found; false
+    // when a part did not fit its buffer (nothing is scheduled then).
+    bool RetryCommand(std::string& command) const;
+
 private:
     bool OpenDescription();
     bool ReadSource();

@@ -1,0 +1,438 @@
+#include "FuzzEngine.h"
+
+#include <windows.h>
+
+#include <cinttypes>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "RegistrySnapshot.h"
+
+namespace fuzz {
+
+uint64_t Rng::Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint32_t Rng::Below(uint32_t bound) {
+    return bound == 0 ? 0 : static_cast<uint32_t>(Next() % bound);
+}
+
+uint64_t InputSeed(uint64_t runSeed, uint64_t index) {
+    Rng rng(runSeed * 0xD1B54A32D192ED03ull + index);
+    return rng.Next();
+}
+
+const std::vector<Bytes>& EdgeNumbers() {
+    static const std::vector<Bytes> numbers = {
+        "0", "-0", "1", "-1", "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967295",
+        "4294967296", "0x7FFFFFFF", "0x80000000", "0xFFFFFFFF", "0x100000000", "017777777777",
+        "020000000000", "037777777777", "040000000000", "9223372036854775807", "9223372036854775808",
+        "-9223372036854775809", "18446744073709551616", "0x", "-", "+", "00", "1e9", "255", "256", "-129",
+        "65535", "65536", "999999999999999999999999999999"};
+    return numbers;
+}
+
+namespace {
+
+// Raw 32-bit words at the edges, for binary data.
+const uint32_t kEdgeWords[] = {0, 1, 0x7F, 0x80, 0xFF, 0x100, 0x7FFF, 0x8000, 0xFFFF, 0x10000,
+                               0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
+const char* const kLineEnds[] = {"\n", "\r\n", "\r", "\n\r", "\r\r\n", "\0", "\n\n"};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+Mutator::Mutator(std::vector<Bytes> seeds, size_t maxSize) : seeds_(std::move(seeds)), maxSize_(maxSize) {
+    if (seeds_.empty()) seeds_.emplace_back();
+}
+
+Bytes Mutator::Generate(Rng& rng) const {
+    Bytes data = seeds_[rng.Below(static_cast<uint32_t>(seeds_.size()))];
+    const uint32_t count = 1 + rng.Below(8);
+    for (uint32_t i = 0; i < count; ++i) MutateOnce(data, rng);
+    if (data.size() > maxSize_) data.resize(maxSize_);
+    return data;
+}
+
+void Mutator::MutateOnce(Bytes& data, Rng& rng) const {
+    const uint32_t size = static_cast<uint32_t>(data.size());
+    const uint32_t at = rng.Below(size + 1);  // a position, the end included
+    switch (rng.Below(12)) {
+        case 0:  // bit flip
+            if (size > 0) data[at % size] = static_cast<char>(data[at % size] ^ (1u << rng.Below(8)));
+            break;
+        case 1:  // random byte inserted
+            data.insert(data.begin() + at, static_cast<char>(rng.Below(256)));
+            break;
+        case 2: {  // bytes deleted
+            if (size == 0) break;
+            const uint32_t length = 1 + rng.Below(rng.Percent(80) ? 8 : size);
+            data.erase(at % size, length);
+            break;
+        }
+        case 3: {  // splice: a piece of another seed in place of the tail or inserted
+            const Bytes& other = seeds_[rng.Below(static_cast<uint32_t>(seeds_.size()))];
+            const uint32_t from = rng.Below(static_cast<uint32_t>(other.size()) + 1);
+            const Bytes piece = other.substr(from, rng.Below(static_cast<uint32_t>(other.size() - from) + 1));
+            if (rng.Percent(50))
+                data = data.substr(0, at) + piece;
+            else
+                data.insert(at, piece);
+            break;
+        }
+        case 4: {  // a long run of one byte
+            static const uint32_t lengths[] = {255, 256, 259, 260, 261, 509, 510, 511, 512, 1024, 5000};
+            const uint32_t length = rng.Percent(50) ? lengths[rng.Below(11)] : 1 + rng.Below(2000);
+            const char byte = rng.Percent(60) && size > 0 ? data[at % size] : static_cast<char>(rng.Below(256));
+            data.insert(at, length, byte);
+            break;
+        }
+        case 5: {  // a number replaced by one at the edges
+            const Bytes& number = EdgeNumbers()[rng.Below(static_cast<uint32_t>(EdgeNumbers().size()))];
+            uint32_t start = at;
+            while (start < size && !IsDigit(data[start])) ++start;
+            if (start >= size) {
+                data.insert(at, number);
+                break;
+            }
+            uint32_t end = start;
+            while (end < size && (IsDigit(data[end]) || data[end] == 'x' || data[end] == 'X')) ++end;
+            if (start > 0 && data[start - 1] == '-') --start;
+            data.replace(start, end - start, number);
+            break;
+        }
+        case 6: {  // a raw 32-bit word at the edges
+            const uint32_t word = kEdgeWords[rng.Below(sizeof kEdgeWords / sizeof kEdgeWords[0])];
+            const char bytes[4] = {char(word), char(word >> 8), char(word >> 16), char(word >> 24)};
+            if (size >= 4 && rng.Percent(50))
+                data.replace(rng.Below(size - 3), 4, bytes, 4);
+            else
+                data.insert(at, bytes, 4);
+            break;
+        }
+        case 7:  // embedded NUL
+            if (size > 0 && rng.Percent(50))
+                data[at % size] = '\0';
+            else
+                data.insert(data.begin() + at, '\0');
+            break;
+        case 8: {  // CR/LF mix: a line end changed or inserted
+            const char* end = kLineEnds[rng.Below(sizeof kLineEnds / sizeof kLineEnds[0])];
+            const Bytes ending = *end == '\0' ? Bytes(1, '\0') : Bytes(end);
+            const size_t newline = data.find('\n', at);
+            if (newline != Bytes::npos && rng.Percent(60)) {
+                const size_t begin = newline > 0 && data[newline - 1] == '\r' ? newline - 1 : newline;
+                data.replace(begin, newline + 1 - begin, ending);
+            } else {
+                data.insert(at, ending);
+            }
+            break;
+        }
+        case 9: {  // a piece of the data repeated
+            if (size == 0) break;
+            const uint32_t from = rng.Below(size);
+            const Bytes piece = data.substr(from, 1 + rng.Below(64));
+            const uint32_t times = 1 + rng.Below(rng.Percent(20) ? 200 : 4);
+            Bytes repeated;
+            for (uint32_t i = 0; i < times; ++i) repeated += piece;
+            data.insert(at, repeated);
+            break;
+        }
+        case 10:  // a byte set to one of the characters readers split at
+            if (size > 0) {
+                static const char special[] = {' ', '\t', '\\', '/', '-', '=', '[', ']', ';', '"', '\x7f', '\xff'};
+                data[at % size] = special[rng.Below(sizeof special)];
+            }
+            break;
+        default:  // truncated
+            data.resize(at);
+            break;
+    }
+    if (data.size() > maxSize_) data.resize(maxSize_);
+}
+
+namespace {
+
+std::string& Scratch() {
+    static std::string folder;
+    return folder;
+}
+
+// The folder and everything in it (the inputs' files, one level deep).
+void RemoveFolder(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                ::DeleteFileA((folder + "\\" + found.cFileName).c_str());
+        } while (::FindNextFileA(search, &found));
+        ::FindClose(search);
+    }
+    ::RemoveDirectoryA(folder.c_str());
+}
+
+bool MakeScratchFolder() {
+    char temp[MAX_PATH];
+    const DWORD length = ::GetTempPathA(sizeof temp, temp);
+    if (length == 0 || length >= sizeof temp) return false;
+    char folder[MAX_PATH];
+    std::snprintf(folder, sizeof folder, "%sBravaFuzz-%lu", temp, ::GetCurrentProcessId());
+    Scratch() = folder;
+    return ::CreateDirectoryA(folder, nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+const std::string& ScratchFolder() { return Scratch(); }
+
+void PumpMessages() {
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+}
+
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "fuzz: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+namespace {
+
+// What the worker shows the supervisor, in memory both map.
+struct Progress {
+    volatile LONG64 current;   // index of the input in progress
+    volatile LONG64 finished;  // inputs done by this worker
+    volatile LONG done;        // 1 when every input has run
+};
+
+struct Options {
+    uint64_t inputs = 2000;
+    uint64_t seed = 1;
+    DWORD timeoutMs = 10000;
+    bool worker = false;
+    uint64_t from = 0;
+    std::string mapping;
+    std::string scratch;
+    bool replay = false;
+    uint64_t replaySeed = 0;
+    bool dump = false;
+    std::string dumpFile;
+};
+
+uint64_t ParseNumber(const char* text) { return std::strtoull(text, nullptr, 0); }
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--inputs" && hasValue) {
+            options.inputs = ParseNumber(argv[++i]);
+        } else if (arg == "--seed" && hasValue) {
+            options.seed = ParseNumber(argv[++i]);
+        } else if (arg == "--timeout-ms" && hasValue) {
+            options.timeoutMs = static_cast<DWORD>(ParseNumber(argv[++i]));
+        } else if (arg == "--replay" && hasValue) {
+            options.replay = true;
+            options.replaySeed = ParseNumber(argv[++i]);
+        } else if (arg == "--dump" && i + 2 < argc) {
+            options.dump = true;
+            options.replaySeed = ParseNumber(argv[++i]);
+            options.dumpFile = argv[++i];
+        } else if (arg == "--worker" && i + 3 < argc) {
+            options.worker = true;
+            options.mapping = argv[++i];
+            options.scratch = argv[++i];
+            options.from = ParseNumber(argv[++i]);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A crash in the worker ends it at once with the exception's code, without the
+// system's crash handling (which under Wine starts a debugger).
+LONG WINAPI EndOnException(EXCEPTION_POINTERS* info) {
+    ::TerminateProcess(::GetCurrentProcess(), info->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+int RunWorker(const Options& options, const Target& target) {
+    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    ::SetUnhandledExceptionFilter(EndOnException);
+    HANDLE mapping = ::OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, options.mapping.c_str());
+    if (mapping == nullptr) return 2;
+    auto* progress = static_cast<Progress*>(::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Progress)));
+    if (progress == nullptr) return 2;
+    Scratch() = options.scratch;
+    if (target.setUp) target.setUp();
+    for (uint64_t index = options.from; index < options.inputs; ++index) {
+        progress->current = static_cast<LONG64>(index);
+        target.run(InputSeed(options.seed, index));
+        progress->finished = progress->finished + 1;
+    }
+    if (target.tearDown) target.tearDown();
+    progress->done = 1;
+    std::fflush(stdout);
+    return 0;
+}
+
+struct Failure {
+    const char* kind;
+    uint64_t index;
+    uint64_t inputSeed;
+    DWORD code;
+};
+
+HANDLE StartWorker(const Options& options, const std::string& mapping, uint64_t from) {
+    char exe[MAX_PATH];
+    if (::GetModuleFileNameA(nullptr, exe, sizeof exe) == 0) return nullptr;
+    char line[1024];
+    std::snprintf(line, sizeof line, "\"%s\" --inputs %" PRIu64 " --seed %" PRIu64 " --worker %s \"%s\" %" PRIu64,
+                  exe, options.inputs, options.seed, mapping.c_str(), ScratchFolder().c_str(), from);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessA(nullptr, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return nullptr;
+    ::CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+int RunSupervisor(const Options& options, const Target& target, const char* program) {
+    const uint64_t startTicks = ::GetTickCount64();
+    char mappingName[64];
+    std::snprintf(mappingName, sizeof mappingName, "BravaFuzz-%lu", ::GetCurrentProcessId());
+    HANDLE mapping =
+        ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Progress), mappingName);
+    if (mapping == nullptr) {
+        std::fprintf(stderr, "%s: no shared memory\n", target.name.c_str());
+        return 2;
+    }
+    auto* progress = static_cast<Progress*>(::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Progress)));
+    const RegistrySnapshot guard(target.guardedKeys);
+    if (!MakeScratchFolder()) {
+        std::fprintf(stderr, "%s: no scratch folder\n", target.name.c_str());
+        return 2;
+    }
+
+    std::vector<Failure> failures;
+    uint64_t from = 0;
+    uint64_t ran = 0;
+    bool broken = false;
+    while (from < options.inputs) {
+        progress->current = static_cast<LONG64>(from);
+        progress->finished = 0;
+        progress->done = 0;
+        HANDLE worker = StartWorker(options, mappingName, from);
+        if (worker == nullptr) {
+            std::fprintf(stderr, "%s: cannot start the worker\n", target.name.c_str());
+            broken = true;
+            break;
+        }
+        LONG64 seen = progress->current;
+        uint64_t changedAt = ::GetTickCount64();
+        bool hung = false;
+        while (::WaitForSingleObject(worker, 20) == WAIT_TIMEOUT) {
+            const LONG64 now = progress->current;
+            if (now != seen) {
+                seen = now;
+                changedAt = ::GetTickCount64();
+            } else if (::GetTickCount64() - changedAt > options.timeoutMs) {
+                hung = true;
+                ::TerminateProcess(worker, 0xDEAD);
+                ::WaitForSingleObject(worker, INFINITE);
+                break;
+            }
+        }
+        DWORD code = 0;
+        ::GetExitCodeProcess(worker, &code);
+        ::CloseHandle(worker);
+        ran += static_cast<uint64_t>(progress->finished);
+        if (!hung && code == 0 && progress->done) break;
+        const uint64_t index = static_cast<uint64_t>(progress->current);
+        if (!hung && progress->finished == 0 && index == from && code == 2) {
+            std::fprintf(stderr, "%s: the worker did not start its inputs\n", target.name.c_str());
+            broken = true;
+            break;
+        }
+        failures.push_back({hung ? "hang" : "crash", index, InputSeed(options.seed, index), code});
+        ++ran;  // the failing input counts as run
+        std::printf("%s: %s at input %" PRIu64 ", input seed 0x%016" PRIX64 " (exit code 0x%lX); replay: %s --replay 0x%016" PRIX64 "\n",
+                    target.name.c_str(), hung ? "hang" : "crash", index, failures.back().inputSeed, code, program,
+                    failures.back().inputSeed);
+        std::fflush(stdout);
+        // The dead worker may have left the registry half-changed.
+        guard.Restore();
+        from = index + 1;
+    }
+    guard.Restore();
+    RemoveFolder(ScratchFolder());
+    ::UnmapViewOfFile(progress);
+    ::CloseHandle(mapping);
+
+    uint64_t crashes = 0;
+    uint64_t hangs = 0;
+    for (const Failure& failure : failures) (std::strcmp(failure.kind, "hang") == 0 ? hangs : crashes)++;
+    const double seconds = static_cast<double>(::GetTickCount64() - startTicks) / 1000.0;
+    std::printf("%s: %" PRIu64 " inputs, %" PRIu64 " crashes, %" PRIu64 " hangs (run seed %" PRIu64 ", %.1f s)\n",
+                target.name.c_str(), ran, crashes, hangs, options.seed, seconds);
+    std::fflush(stdout);
+    if (broken) return 2;
+    return failures.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv, const Target& target) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: %s [--inputs N] [--seed S] [--timeout-ms T] | --replay INPUTSEED | --dump INPUTSEED FILE\n",
+                     argv[0]);
+        return 2;
+    }
+    if (options.worker) return RunWorker(options, target);
+    if (options.dump || options.replay) {
+        // One input in this process: a crash shows here, with its own message.
+        const RegistrySnapshot guard(target.guardedKeys);
+        if (!MakeScratchFolder()) return 2;
+        int result = 0;
+        if (options.dump) {
+            const Bytes input = target.describe(options.replaySeed);
+            FILE* file = std::fopen(options.dumpFile.c_str(), "wb");
+            if (file != nullptr) {
+                std::fwrite(input.data(), 1, input.size(), file);
+                std::fclose(file);
+            } else {
+                result = 2;
+            }
+        } else {
+            if (target.setUp) target.setUp();
+            target.run(options.replaySeed);
+            if (target.tearDown) target.tearDown();
+            std::printf("%s: input seed 0x%016" PRIX64 " ran to its end\n", target.name.c_str(), options.replaySeed);
+        }
+        guard.Restore();
+        RemoveFolder(ScratchFolder());
+        return result;
+    }
+    return RunSupervisor(options, target, argv[0]);
+}
+
+}  // namespace fuzz

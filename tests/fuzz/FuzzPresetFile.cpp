@@ -1,0 +1,173 @@
+// Fuzzes the preset file reader: mutated preset files loaded by the card mixer
+// (CCardMixer::LoadSettings), its own section applied to the simulated driver
+// and the mixer section to the simulated card's mixer, both of this process
+// alone. Seeds: the files the program saves on either edition, and the test
+// fixtures' files.
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "FuzzEngine.h"
+#include "RegistrySnapshot.h"
+#include "driver/CardMixer.h"
+#include "sim/SimDriver.h"
+#include "sim/SimMixer.h"
+
+namespace {
+
+const char kDriverKey[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x";
+const char kSensaura[] = "Software\\Sensaura";
+
+// What starting the card and loading a preset write: the settings' keys, the
+// equalizer's working sets and counts (never its presets).
+std::unique_ptr<fuzz::RegistrySnapshot> SnapshotOfWrittenKeys() {
+    const std::string driver = kDriverKey;
+    const std::string algorithms = driver + "\\Algorithms\\";
+    const std::string rate = algorithms + "Equalization\\48000";
+    return std::make_unique<fuzz::RegistrySnapshot>(
+        std::vector<std::string>{algorithms + "SPDIF", algorithms + "WaveTable", algorithms + "Basics",
+                                 algorithms + "AEC", driver + "\\ControlPanel", rate + "\\10-Bands\\CurrentSet",
+                                 rate + "\\5-Bands\\CurrentSet", rate + "\\2-Bands\\CurrentSet", kSensaura},
+        std::vector<std::string>{algorithms + "Equalization", rate});
+}
+
+struct Input {
+    sim::Edition edition;
+    fuzz::Bytes file;
+};
+
+std::unique_ptr<fuzz::Mutator> mutator;
+std::unique_ptr<fuzz::RegistrySnapshot> cleanState;
+
+std::string InputPath() { return fuzz::ScratchFolder() + "\\input.msp"; }
+
+void WriteFile(const std::string& path, const fuzz::Bytes& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) fuzz::Fail("cannot write " + path);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+std::unique_ptr<CCardMixer> StartCard(sim::Edition edition) {
+    sim::ClearDriverRefusals();
+    sim::ResetDriver(edition);
+    sim::InstallDevices(sim::EditionDevices(edition));
+    auto mixer = std::make_unique<CCardMixer>(sim::SimulatedDriverIo(), sim::SimulatedMixerApi());
+    if (!mixer->CreateMixer()) fuzz::Fail("the simulated card did not start");
+    return mixer;
+}
+
+// What the program itself saves on this edition, with a few settings changed
+// so that the seeds carry names and numbers.
+fuzz::Bytes SavedFile(sim::Edition edition, bool changed) {
+    std::unique_ptr<CCardMixer> mixer = StartCard(edition);
+    if (changed) {
+        mixer->Spdif().SetSpdifOutputSource(2);
+        mixer->Aec().SetAecMode(1);
+        mixer->Synth().SetSwVoices(128);
+        mixer->Equalizer().LoadEqPreset("Rock", true);
+        mixer->Positions().ReloadPositionSchemes("Concert");
+        mixer->Synth().SetCustomSetFile("C:\\Program Files\\Sets\\big set.dls");
+        mixer->SetValue(1, DWORD{1234}, DWORD{4321});
+    }
+    const std::string path = fuzz::ScratchFolder() + "\\saved.msp";
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr || !mixer->SaveSettings(file)) fuzz::Fail("the seed file could not be saved");
+    std::fclose(file);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void SetUp() {
+    cleanState = SnapshotOfWrittenKeys();
+    std::vector<fuzz::Bytes> seeds = {
+        SavedFile(sim::Edition::Quintor, false),
+        SavedFile(sim::Edition::Quintor, true),
+        SavedFile(sim::Edition::Brava, true),
+        // The tests' files.
+        "SPDIFOutPreEmph 1\n",
+        "SourcePosPreset Concert Hall Left\nSourcePosPreset \n",
+        "junk\nMidiSWVoices 0x80\nMicAECMode 99999999999\nStereoEnhance\nMicAECMode 7\n",
+        "Begin settings: Vox Brava 1024\t1\t1 104\n1\t2\t 700 800\t(Master Volume)\nEnd settings: x\n",
+        "Begin settings\n1\t2\t 9 10\nEnd settings\nMidiUseDefaultSet 1\n",
+        "Begin settings\n1F\t6\t 0 0 1 0 0 0\nEnd settings\n",
+        "MacroFX 1\nSenaura 2\nMacroFX 3\nA3DSplash 4\nEQEnabled 1\nEQPresetName Rock Classic\n",
+        "MidiCustomSetName  C:\\Program Files\\Sets\\big set.dls \t\r\nEQPresetName \t \nMidiHWVoices 017\n",
+        std::string("junk\0\x01\xff", 7) + "\nMidiSWVoices 0x20",
+    };
+    cleanState->Restore();
+    mutator = std::make_unique<fuzz::Mutator>(std::move(seeds), 64 * 1024);
+}
+
+Input MakeInput(uint64_t seed) {
+    fuzz::Rng rng(seed);
+    Input input;
+    input.edition = rng.Percent(75) ? sim::Edition::Quintor : sim::Edition::Brava;
+    input.file = mutator->Generate(rng);
+    return input;
+}
+
+void Check(bool holds, const char* what) {
+    if (!holds) fuzz::Fail(std::string("after loading: ") + what);
+}
+
+void Run(uint64_t seed) {
+    const Input input = MakeInput(seed);
+    cleanState->Restore();
+    std::unique_ptr<CCardMixer> mixer = StartCard(input.edition);
+    WriteFile(InputPath(), input.file);
+    FILE* file = std::fopen(InputPath().c_str(), "r");
+    if (file == nullptr) fuzz::Fail("cannot open the input");
+    const bool loaded = mixer->LoadSettings(file);
+    std::fclose(file);
+    fuzz::PumpMessages();
+
+    // What the stores and the mixer must hold whatever the file said.
+    Check(loaded, "a load reports success");
+    Check(mixer->Aec().AecMode() >= 0 && mixer->Aec().AecMode() <= 2, "echo cancellation mode 0 to 2");
+    const CSynthStore& synth = mixer->Synth();
+    Check(strnlen(synth.CustomSetFile(), CSynthStore::kMaxSetFileLength + 1) <= CSynthStore::kMaxSetFileLength,
+          "custom set path within its buffer");
+    Check(synth.HwVoices() == 0 || (synth.HwVoices() >= synth.HwMinimum() && synth.HwVoices() <= synth.HwMaximum()),
+          "hardware voices within their range");
+    Check(synth.SwVoices() == 0 || synth.SwVoices() == CSynthStore::kUnlimitedSwVoices ||
+              (synth.SwVoices() >= synth.SwMinimum() && synth.SwVoices() <= synth.SwMaximum()),
+          "software voices within their range");
+    Check(synth.VoiceAllocation() == 0 || synth.VoiceAllocation() == 1, "voice allocation 0 or 1");
+    Check(mixer->Positions().CurrentSchemeName().size() <= 510, "scheme name from one line");
+    for (const auto& entry : mixer->ControlMap())
+        Check(entry.second->values.size() >= entry.second->valueCount, "value buffers keep their size");
+    mixer.reset();
+    sim::ClearDriverRequests();
+    fuzz::PumpMessages();
+}
+
+void TearDown() {
+    mutator.reset();
+    if (cleanState) cleanState->Restore();
+    cleanState.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fuzz::Target target;
+    target.name = "fuzz_preset_file";
+    target.setUp = SetUp;
+    target.run = Run;
+    target.describe = [](uint64_t seed) {
+        SetUp();
+        const fuzz::Bytes file = MakeInput(seed).file;
+        TearDown();
+        return file;
+    };
+    target.tearDown = TearDown;
+    target.guardedKeys = {kDriverKey, kSensaura};
+    return fuzz::Main(argc, argv, target);
+}

@@ -1,0 +1,359 @@
+// Fuzzes the registry-backed stores: the values that the driver's stores, the
+// driver identity and the skin's scheme read are replaced by values of random
+// type and size (mutated from what the installation and the stores write),
+// named sets of random names are added beside the equalizer presets and the
+// position schemes, and then the card mixer starts on the simulated card
+// (every store's loader) and its pages' reads run. Each reader is also
+// checked directly: the bounded readers never write past the caller's buffer
+// and read a 4-byte word exactly.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FuzzEngine.h"
+#include "RegistrySnapshot.h"
+#include "driver/CardMixer.h"
+#include "driver/NamedSubkeys.h"
+#include "driver/SettingValue.h"
+#include "sim/SimDriver.h"
+#include "sim/SimMixer.h"
+#include "skin/CoolScheme.h"
+#include "skin/CoolSchemeRegistry.h"
+
+namespace {
+
+const std::string kDriver = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x";
+const std::string kAlgorithms = kDriver + "\\Algorithms\\";
+const std::string kRate = kAlgorithms + "Equalization\\48000";
+const std::string kPositioning = kAlgorithms + "Source Positioning";
+const std::string kWdmEnum = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm\\Enum";
+const std::string kProfileEnum =
+    "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System\\CurrentControlSet\\Enum";
+
+// One value a reader reads, and what it holds when the fuzzer does not touch it.
+struct Slot {
+    std::string key;
+    std::string name;
+    DWORD type = REG_NONE;
+    fuzz::Bytes data;
+    bool present = false;
+};
+
+std::vector<Slot> slots;
+std::unique_ptr<fuzz::Mutator> setNames;
+std::unique_ptr<fuzz::RegistrySnapshot> cleanState;
+
+const DWORD kTypes[] = {REG_NONE,      REG_SZ,    REG_EXPAND_SZ, REG_BINARY, REG_DWORD,
+                        REG_DWORD_BIG_ENDIAN, REG_LINK, REG_MULTI_SZ, REG_QWORD, 0x7FFFFFFF};
+
+std::vector<std::string> ReadSlotsFrom() {
+    return {kAlgorithms + "SPDIF",     kAlgorithms + "WaveTable", kAlgorithms + "Basics", kAlgorithms + "AEC",
+            kDriver + "\\ControlPanel", kAlgorithms + "Equalization", kPositioning, "Software\\Sensaura",
+            kWdmEnum,                  kProfileEnum};
+}
+
+void AddSlot(const std::string& key, const char* name) {
+    Slot slot;
+    slot.key = key;
+    slot.name = name;
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) == ERROR_SUCCESS) {
+        char data[4096];
+        DWORD size = sizeof data;
+        slot.present = ::RegQueryValueExA(opened, name, nullptr, &slot.type, reinterpret_cast<BYTE*>(data), &size) ==
+                       ERROR_SUCCESS;
+        if (slot.present) slot.data.assign(data, size);
+        ::RegCloseKey(opened);
+    }
+    if (!slot.present) {
+        // What the stores write: a 4-byte word.
+        slot.type = REG_BINARY;
+        slot.data.assign("\x01\x00\x00\x00", 4);
+    }
+    slots.push_back(slot);
+}
+
+void SetUp() {
+    cleanState = std::make_unique<fuzz::RegistrySnapshot>(ReadSlotsFrom());
+    cleanState->Restore();
+    slots.clear();
+    const std::string spdif = kAlgorithms + "SPDIF";
+    for (const char* name : {"SPDIFEnableInput", "SPDIFOutputSource", "SPDIFMixOutputCP"}) AddSlot(spdif, name);
+    AddSlot(spdif + "\\OUT", "PreemphasisOn");
+    for (const char* name : {"OverrideSetFilename", "OverrideSetFilename0", "OverrideDefaultSet", "StaticImage",
+                             "CurrentHWVoicesLimit", "CurrentSWVoicesLimit", "VoiceAllocationMethod"})
+        AddSlot(kAlgorithms + "WaveTable", name);
+    for (const char* name : {"Speaker Configuration", "SpeakerGeometry", "EnableSensaura3D", "EnableReverb",
+                             "EnableMP3Acceleration", "EnableStereoExpansion", "DriverKey"})
+        AddSlot(kAlgorithms + "Basics", name);
+    AddSlot(kAlgorithms + "AEC", "AECState");
+    for (const char* name : {"MaxSoft", "GlobalHotKeys", "ColBgrd", "ColText", "ColLum", "ColSelLow", "ColSelHi",
+                             "RenderMode", "Speaker Configuration"})
+        AddSlot(kDriver + "\\ControlPanel", name);
+    AddSlot(kAlgorithms + "Equalization", "EnableEQ");
+    AddSlot(kAlgorithms + "Equalization", "EnableEQPeakMeters");
+    AddSlot(kRate, "CurrentNoOfBands");
+    AddSlot(kRate, "MaxNoOfBands");
+    for (const char* bands : {"\\10-Bands\\", "\\5-Bands\\", "\\2-Bands\\"}) {
+        for (const char* set : {"CurrentSet", "Rock"}) {
+            for (const char* name : {"GainTable", "FrequencyTable", "BandwidthTable", "Name"})
+                AddSlot(kRate + bands + set, name);
+        }
+    }
+    for (const char* scheme : {"\\CurrentScheme", "\\Default", "\\Orchestra"}) {
+        for (const char* name : {"BalanceTable", "FaderTable", "Name", "Flags"}) AddSlot(kPositioning + scheme, name);
+    }
+    AddSlot("Software\\Sensaura\\Audio3D\\Settings", "SplashScreen");
+    AddSlot("Software\\Sensaura\\crlds3d", "MacroFX");
+    AddSlot(kWdmEnum, "0");
+    setNames = std::make_unique<fuzz::Mutator>(
+        std::vector<fuzz::Bytes>{"Rock", "Bass Boost", "Concert", "Orchestra", "CurrentSet", "CurrentScheme",
+                                 std::string(99, 'n'), std::string(100, 'n'), std::string(255, 'n'), "a\\b", ""},
+        300);
+}
+
+// Words and tables as the stores write them, then anything.
+fuzz::Bytes SlotData(const Slot& slot, fuzz::Rng& rng) {
+    std::vector<fuzz::Bytes> seeds = {slot.data, fuzz::Bytes("\xFF\xFF\xFF\xFF", 4), fuzz::Bytes("\x00\x00\x00\x80", 4),
+                                      fuzz::Bytes(), std::string(1, '\x05')};
+    const fuzz::Mutator local(std::move(seeds), 1024);
+    return local.Generate(rng);
+}
+
+struct Change {
+    size_t slot;
+    bool remove;
+    DWORD type;
+    fuzz::Bytes data;
+};
+
+struct Input {
+    sim::Edition edition;
+    sim::DriverCapabilities capabilities;
+    std::vector<Change> changes;
+    std::vector<std::pair<std::string, std::string>> addedSets;  // parent key, name
+};
+
+Input MakeInput(uint64_t seed) {
+    fuzz::Rng rng(seed);
+    Input input;
+    input.edition = rng.Percent(70) ? sim::Edition::Quintor : sim::Edition::Brava;
+    input.capabilities.quad = rng.Percent(80);
+    input.capabilities.newerSynth = rng.Percent(80);
+    const uint32_t count = 1 + rng.Below(10);
+    for (uint32_t i = 0; i < count; ++i) {
+        Change change;
+        change.slot = rng.Below(static_cast<uint32_t>(slots.size()));
+        const Slot& slot = slots[change.slot];
+        change.remove = rng.Percent(10);
+        change.type = rng.Percent(50) ? slot.type : kTypes[rng.Below(sizeof kTypes / sizeof kTypes[0])];
+        change.data = SlotData(slot, rng);
+        input.changes.push_back(change);
+    }
+    if (rng.Percent(30)) {
+        const uint32_t sets = 1 + rng.Below(3);
+        for (uint32_t i = 0; i < sets; ++i) {
+            const std::string parent = rng.Percent(50) ? kRate + "\\10-Bands" : kPositioning;
+            input.addedSets.emplace_back(parent, setNames->Generate(rng));
+        }
+    }
+    return input;
+}
+
+void Write(const Slot& slot, const Change& change) {
+    HKEY key = nullptr;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, slot.key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS)
+        return;
+    if (change.remove)
+        ::RegDeleteValueA(key, slot.name.c_str());
+    else
+        ::RegSetValueExA(key, slot.name.c_str(), 0, change.type, reinterpret_cast<const BYTE*>(change.data.data()),
+                         static_cast<DWORD>(change.data.size()));
+    ::RegCloseKey(key);
+}
+
+// The value as it now stands (the registry may have converted a text).
+bool Stored(const Slot& slot, DWORD& type, fuzz::Bytes& data) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, slot.key.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    std::vector<char> bytes(8192);
+    DWORD size = static_cast<DWORD>(bytes.size());
+    const bool read = ::RegQueryValueExA(key, slot.name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()),
+                                         &size) == ERROR_SUCCESS;
+    ::RegCloseKey(key);
+    if (read) data.assign(bytes.data(), size);
+    return read;
+}
+
+constexpr char kGuard = '\x5A';
+constexpr size_t kGuardBytes = 32;
+
+bool GuardIntact(const std::vector<char>& buffer, size_t from) {
+    for (size_t i = from; i < buffer.size(); ++i)
+        if (buffer[i] != kGuard) return false;
+    return true;
+}
+
+// The bounded readers on one value, with guard bytes after every buffer.
+void CheckReaders(const Slot& slot) {
+    const CRegistryKey key = MachineKey(slot.key);
+    DWORD type = 0;
+    fuzz::Bytes stored;
+    const bool present = Stored(slot, type, stored);
+
+    DWORD words[3] = {0xA5A5A5A5, 0xA5A5A5A5, 0xA5A5A5A5};
+    const bool wordRead = ReadSettingWord(key, slot.name.c_str(), &words[1]);
+    if (words[0] != 0xA5A5A5A5 || words[2] != 0xA5A5A5A5) fuzz::Fail("word read past its field: " + slot.name);
+    if (wordRead != (present && stored.size() <= 4)) fuzz::Fail("word read of a value of " + std::to_string(stored.size()) + " bytes");
+    if (wordRead) {
+        BYTE bytes[4] = {};
+        std::memcpy(bytes, stored.data(), stored.size());
+        const DWORD expected = DWORD(bytes[0]) | DWORD(bytes[1]) << 8 | DWORD(bytes[2]) << 16 | DWORD(bytes[3]) << 24;
+        if (words[1] != expected) fuzz::Fail("word read wrongly: " + slot.name);
+    } else if (words[1] != 0xA5A5A5A5) {
+        fuzz::Fail("a failed word read changed its field: " + slot.name);
+    }
+
+    for (size_t capacity : {size_t(1), size_t(2), size_t(5), size_t(100), size_t(128), size_t(256)}) {
+        std::vector<char> buffer(capacity + kGuardBytes, kGuard);
+        const bool text = ReadSettingText(key, slot.name.c_str(), buffer.data(), capacity);
+        if (!GuardIntact(buffer, capacity)) fuzz::Fail("text read past its buffer: " + slot.name);
+        if (text ? strnlen(buffer.data(), capacity) >= capacity : buffer[0] != '\0')
+            fuzz::Fail("text read without its zero or a failed read not emptied: " + slot.name);
+        std::fill(buffer.begin(), buffer.end(), kGuard);
+        ReadMachineTextReadOnly(slot.key.c_str(), slot.name.c_str(), buffer.data(), capacity);
+        if (!GuardIntact(buffer, capacity) || strnlen(buffer.data(), capacity) >= capacity)
+            fuzz::Fail("read-only text read past its buffer: " + slot.name);
+    }
+    for (DWORD size : {DWORD(0), DWORD(1), DWORD(4), DWORD(19), DWORD(20)}) {
+        std::vector<char> buffer(size + kGuardBytes, kGuard);
+        key.QueryBinary(slot.name.c_str(), buffer.data(), size);
+        if (!GuardIntact(buffer, size)) fuzz::Fail("binary read past its buffer: " + slot.name);
+        std::fill(buffer.begin(), buffer.end(), kGuard);
+        const bool value = key.QueryValue(slot.name.c_str(), buffer.data(), size);
+        if (!GuardIntact(buffer, size) || (value && strnlen(buffer.data(), size) >= size))
+            fuzz::Fail("value read past its buffer or without its zero: " + slot.name);
+    }
+}
+
+// The reads the pages make when they are shown or refreshed.
+void ReadLikeThePages(CCardMixer& mixer) {
+    CEqualizerStore& equalizer = mixer.Equalizer();
+    const int bands = equalizer.BandCount();
+    if (bands != 2 && bands != 5 && bands != 10) fuzz::Fail("band count " + std::to_string(bands));
+    for (int band = -1; band <= 10; ++band) equalizer.GetBandGain(band);
+    equalizer.MatchesEqPreset();
+    equalizer.GetEqEnabled();
+    equalizer.GetEqPeakMeters();
+    equalizer.ListEqPresets();
+    for (int i = 0; i < equalizer.GetEqPresetCount(); ++i) {
+        if (equalizer.GetEqPresetName(i).size() > kMaxSetNameLength) fuzz::Fail("preset name past its buffer");
+    }
+    if (equalizer.GetEqPresetCount() > 0) equalizer.LoadEqPreset(equalizer.GetEqPresetName(0).c_str(), true);
+    DWORD levels[10] = {};
+    equalizer.ReadBandLevels(levels, equalizer.BandCount());
+
+    CPositionStore& positions = mixer.Positions();
+    BYTE tables[2][CPositionStore::kSources + 8];
+    std::memset(tables, 0xA5, sizeof tables);
+    positions.LoadPositionScheme(tables[0], tables[1], CPositionStore::kSources, nullptr);
+    positions.ListPositionSchemes();
+    if (positions.GetSchemeCount() > 0)
+        positions.LoadPositionScheme(tables[0], tables[1], CPositionStore::kSources,
+                                     positions.GetSchemeName(0).c_str());
+    for (int i = CPositionStore::kSources; i < CPositionStore::kSources + 8; ++i) {
+        if (tables[0][i] != 0xA5 || tables[1][i] != 0xA5) fuzz::Fail("position table read past its end");
+    }
+    positions.IsCurrentSchemeSaved();
+    DWORD flags = 0;
+    positions.GetPositionFlags(&flags);
+    if (positions.CurrentSchemeName().size() > 255) fuzz::Fail("scheme name past its buffer");
+
+    const CSynthStore& synth = mixer.Synth();
+    if (strnlen(synth.CustomSetFile(), CSynthStore::kMaxSetFileLength + 1) > CSynthStore::kMaxSetFileLength)
+        fuzz::Fail("custom set path past its buffer");
+    if (synth.SwMaximum() < synth.SwMinimum()) fuzz::Fail("software voice range upside down");
+    mixer.HotKeys().GetGlobalHotKeys();
+    mixer.Spdif().QuerySpdifStatus();
+
+    CCoolScheme scheme;
+    CRegistryKey schemeKey;
+    SetCoolSchemeKey(schemeKey);
+    LoadCoolScheme(scheme, schemeKey);
+}
+
+void Run(uint64_t seed) {
+    const Input input = MakeInput(seed);
+    cleanState->Restore();
+    for (const Change& change : input.changes) Write(slots[change.slot], change);
+    for (const auto& [parent, name] : input.addedSets) {
+        HKEY key = nullptr;
+        if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, (parent + "\\" + name).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr) == ERROR_SUCCESS)
+            ::RegCloseKey(key);
+    }
+    for (const Change& change : input.changes) CheckReaders(slots[change.slot]);
+
+    sim::ClearDriverRefusals();
+    sim::ResetDriver(input.edition);
+    sim::SetDriverCapabilities(input.capabilities);
+    sim::InstallDevices(sim::EditionDevices(input.edition));
+    {
+        CCardMixer mixer(sim::SimulatedDriverIo(), sim::SimulatedMixerApi());
+        if (!mixer.CreateMixer()) fuzz::Fail("the simulated card did not start");
+        ReadLikeThePages(mixer);
+    }
+    sim::ClearDriverRequests();
+    fuzz::PumpMessages();
+}
+
+fuzz::Bytes Describe(uint64_t seed) {
+    SetUp();
+    const Input input = MakeInput(seed);
+    // A readable listing of the values the input writes.
+    fuzz::Bytes text = input.edition == sim::Edition::Quintor ? "Quintor" : "Brava";
+    text += input.capabilities.quad ? " quad" : " no-quad";
+    text += input.capabilities.newerSynth ? " newer-synth\n" : " older-synth\n";
+    for (const Change& change : input.changes) {
+        const Slot& slot = slots[change.slot];
+        text += "HKLM\\" + slot.key + " \"" + slot.name + "\" ";
+        if (change.remove) {
+            text += "deleted\n";
+            continue;
+        }
+        char head[32];
+        std::snprintf(head, sizeof head, "type %lu:", change.type);
+        text += head;
+        for (unsigned char c : change.data) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, " %02x", c);
+            text += hex;
+        }
+        text += "\n";
+    }
+    for (const auto& [parent, name] : input.addedSets) text += "set HKLM\\" + parent + "\\" + name + "\n";
+    cleanState.reset();
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fuzz::Target target;
+    target.name = "fuzz_stores";
+    target.setUp = SetUp;
+    target.run = Run;
+    target.describe = Describe;
+    target.tearDown = [] {
+        if (cleanState) cleanState->Restore();
+        cleanState.reset();
+        setNames.reset();
+    };
+    target.guardedKeys = ReadSlotsFrom();
+    return fuzz::Main(argc, argv, target);
+}
