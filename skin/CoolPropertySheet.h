@@ -10,10 +10,10 @@
 #include <array>
 #include <memory>
 
-#include "framework/Button.h"
 #include "framework/PropertySheet.h"
-#include "framework/TabControl.h"
 #include "skin/CoolBitmap.h"
+#include "skin/CoolButton.h"
+#include "skin/CoolTabCtrl.h"
 #include "skin/CoolWindow.h"
 
 // The notification-area icon's callback message.
@@ -32,8 +32,8 @@ struct TrayIconData {
 
 class CCoolPropertySheet : public CCoolWindow<fw::PropertySheet> {
 public:
-    using TabControl = fw::TabControl;
-    using StandardButton = fw::Button;
+    using TabControl = CCoolTabCtrl;
+    using StandardButton = CCoolButton;
     // The standard buttons in the order they are replaced; the last three
     // only in wizard mode.
     static constexpr std::array<int, 7> kStandardButtonIds = {

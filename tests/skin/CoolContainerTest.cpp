@@ -20,6 +20,7 @@
 #include "SkinWindowProbes.h"
 #include "framework/Application.h"
 #include "framework/PropertySheet.h"
+#include "skin/CoolStatusBarCtrl.h"
 
 namespace {
 
@@ -325,6 +326,19 @@ TEST_F(SkinnedContainers, SheetPassesItsSchemeIntoItsPages) {
     EXPECT_EQ(later.LightPoint().y, laterLight.y);
     EXPECT_EQ(later.slider.Color(clrCtrlLight), rig.sheet.Color(clrCtrlLight));
     EXPECT_EQ(later.slider.Style(), COOL_AUTOSHADES | COOL_EMBOSS);
+
+    // The sheet's own children: the tab control and the buttons, lit in proportion.
+    EXPECT_EQ(rig.sheet.Tab().Color(clrFace), kFace);
+    EXPECT_EQ(rig.sheet.Tab().Style(), COOL_AUTOSHADES | COOL_EMBOSS);
+    CCoolButton* ok = rig.sheet.SkinnedButton(IDOK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->Color(clrCtrlBright), rig.sheet.Color(clrCtrlBright));
+    ::GetWindowRect(ok->Handle(), &area);
+    ::MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&area), 2);
+    client = rig.sheet.ClientRect();
+    POINT okLight = ChildLightPoint(area, client.right, client.bottom, light);
+    EXPECT_EQ(ok->LightPoint().x, okLight.x);
+    EXPECT_EQ(ok->LightPoint().y, okLight.y);
 }
 
 TEST_F(SkinnedContainers, RefreshReachesCreatedPagesOnly) {
@@ -359,25 +373,41 @@ TEST_F(SkinnedContainers, PageRefusesLeaveRequestsFromStrangers) {
 }
 
 // The status text: an id's string (to its first newline), a given text, and
-// the empty text; the answer is the id shown before.
+// the empty text; the answer is the id shown before. A hovered control's
+// text shows in the sheet's status bar while the mouse is over it.
 TEST_F(SkinnedContainers, SheetShowsStatusTextsInItsStatusBar) {
     SkinnedSheetRig rig(1);
     ASSERT_TRUE(rig.Create());
-    HWND bar = ::CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, rig.sheet.Handle(),
-                                 reinterpret_cast<HMENU>(0xE801), nullptr, nullptr);
-    ASSERT_NE(bar, nullptr);
-    auto barText = [bar] {
+    HWND sheet = rig.sheet.Handle();
+    fw::Scoped<CCoolStatusBarCtrl> bar;
+    ASSERT_TRUE(bar.CreateControl(STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, sheet, 0xE801));
+    auto barText = [&bar] {
         char text[300] = {};
-        ::GetWindowTextA(bar, text, sizeof text);
+        ::GetWindowTextA(bar.Handle(), text, sizeof text);
         return std::string(text);
     };
-    HWND sheet = rig.sheet.Handle();
     EXPECT_EQ(::SendMessageA(sheet, fw::kSetMessageString, 7001, 0), 0);
     EXPECT_EQ(barText(), "Move the slider");
     EXPECT_EQ(::SendMessageA(sheet, fw::kSetMessageString, 0, reinterpret_cast<LPARAM>("Balance")), 7001);
     EXPECT_EQ(barText(), "Balance");
     EXPECT_EQ(::SendMessageA(sheet, fw::kSetMessageString, 0, 0), 0);
     EXPECT_EQ(barText(), "");
+
+    fw::Application app;
+    app.SetMainWindow(sheet);
+    ::SetWindowPos(sheet, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    CCoolButton& button = rig.Page(0).button;
+    button.SetStatusText("Mute the line");
+    RECT area = button.WindowRect();
+    ASSERT_TRUE(::SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+    ::SendMessageA(button.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    PumpFor(250);
+    EXPECT_EQ(barText(), "Mute the line");
+    const RECT whole = rig.sheet.WindowRect();
+    ASSERT_TRUE(::SetCursorPos(whole.right + 40, whole.bottom + 40));
+    PumpFor(250);
+    EXPECT_EQ(barText(), "");
+    app.SetMainWindow(nullptr);
 }
 
 // Making and destroying each container a hundred times leaves no GDI object

@@ -10,16 +10,19 @@
 
 #include "framework/DialogTemplate.h"
 #include "framework/Window.h"
+#include "skin/CoolButton.h"
 #include "skin/CoolDialog.h"
 #include "skin/CoolPropertyPage.h"
 #include "skin/CoolPropertySheet.h"
 #include "skin/CoolSliderCtrl.h"
 
 constexpr WORD kPageSliderId = 100;
+constexpr WORD kPageButtonId = 101;
 
 inline fw::DialogTemplate SkinnedPageTemplate(const std::string& caption) {
     fw::DialogTemplate page(caption, WS_CHILD | DS_CONTROL, 0, 0, 220, 140, "MS Sans Serif");
-    page.AddControl(TRACKBAR_CLASSA, "", kPageSliderId, WS_VISIBLE | WS_TABSTOP | TBS_HORZ, 10, 10, 120, 20);
+    page.AddControl(TRACKBAR_CLASSA, "", kPageSliderId, WS_VISIBLE | WS_TABSTOP | TBS_HORZ, 10, 10, 120, 20)
+        .AddControl("Button", "Mute", kPageButtonId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10, 40, 60, 16);
     return page;
 }
 
@@ -35,10 +38,14 @@ public:
     explicit CountingPage(const DLGTEMPLATE* dialog) : CCoolPropertyPage(dialog) {}
     int refreshed = 0;
     CCoolSliderCtrl slider;
+    CCoolButton button;
     void Refresh() override { ++refreshed; }
 
 protected:
-    void DoDataExchange() override { BindControl(kPageSliderId, slider); }
+    void DoDataExchange() override {
+        BindControl(kPageSliderId, slider);
+        BindControl(kPageButtonId, button);
+    }
 };
 
 class SliderDialog : public CCoolDialog {
