@@ -146,6 +146,49 @@ TEST_F(StaticTest, APictureIsDrawnWithItsColourKeyTransparent) {
     picture.SetBitmap(nullptr);
 }
 
+TEST_F(StaticTest, AnIconStaticShowsItsIcon) {
+    const COLORREF under = RGB(1, 2, 3);
+    fw::Scoped<CCoolStatic> icon;
+    Make(icon, "", SS_ICON, RECT{10, 10, 60, 60});
+    HICON shared = ::LoadIconA(nullptr, MAKEINTRESOURCEA(32512));  // IDI_APPLICATION, the system's
+    ASSERT_NE(shared, nullptr);
+    icon.SetIcon(shared);
+    const RECT client = icon.ClientRect();
+    auto shot = PrintClientOver(icon.Handle(), under);
+    EXPECT_LT(CountOf(*shot, under, client), (client.right * client.bottom) - 50);
+}
+
+// A group of the mixer brings its own boxes: they outlive scheme changes,
+// and without a disabled one the enabled one serves both looks.
+class OwnBoxStatic : public CCoolStatic {
+public:
+    void Adopt(COLORREF enabled, COLORREF disabled, int width, int height) {
+        AdoptBoxImages(Solid(enabled, width, height), disabled != CLR_NONE ? Solid(disabled, width, height) : nullptr);
+    }
+
+private:
+    static HBITMAP Solid(COLORREF colour, int width, int height) {
+        std::uint32_t* bits = nullptr;
+        fw::Bitmap dib = fw::MakeDibSection32(width, height, &bits);
+        const std::uint32_t pixel = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+        for (int i = 0; i < width * height; ++i) bits[i] = pixel;
+        return dib.Release();
+    }
+};
+
+TEST_F(StaticTest, BoxesOfADerivedGroupOutliveSchemeChanges) {
+    fw::Scoped<OwnBoxStatic> label;
+    Make(label, "", SS_LEFT, RECT{10, 10, 110, 40});
+    label.Adopt(RGB(200, 10, 10), CLR_NONE, 100, 30);
+    EXPECT_EQ(PrintClient(label.Handle())->At(50, 15), RGB(200, 10, 10));
+    ::SendMessageA(label.Handle(), WM_COOL_SETCOLOR, clrCtrl, RGB(0, 0, 99));
+    EXPECT_EQ(PrintClient(label.Handle())->At(50, 15), RGB(200, 10, 10));
+    label.Enable(false);
+    EXPECT_EQ(PrintClient(label.Handle())->At(50, 15), RGB(200, 10, 10));
+    label.Adopt(RGB(200, 10, 10), RGB(10, 200, 10), 100, 30);
+    EXPECT_EQ(PrintClient(label.Handle())->At(50, 15), RGB(10, 200, 10));
+}
+
 // Pointing below the middle of a label whose text does not fit scrolls it up,
 // above the middle down; leaving puts it back.
 TEST_F(StaticTest, ATallTextScrollsWhileThePointerRestsOnItAndSnapsBackWhenItLeaves) {
