@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "skin/CoolChildClip.h"
+
 namespace {
 
 RECT Inset(RECT r, int by) {
@@ -49,6 +51,17 @@ LRESULT CCoolComboBox::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCPAINT:
         return 0;  // no border of the system's
+    case WM_PAINT:
+        // The edit field paints itself: the face goes round it, not over it.
+        if (w == 0 && EditField() != nullptr) {
+            CCoolPaintDC paint(Handle());
+            if (paint.IsValid()) {
+                ExcludeChildWindows(paint.Handle(), Handle());
+                PaintThrough(paint.Handle(), &paint.PaintRect());
+            }
+            return 0;
+        }
+        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
         pressed_ = msg == WM_LBUTTONDOWN;
@@ -82,6 +95,13 @@ LRESULT CCoolComboBox::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         break;
     }
     return Base::WindowProc(msg, w, l);
+}
+
+HWND CCoolComboBox::EditField() const {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetComboBoxInfo(Handle(), &info) || info.hwndItem == Handle()) return nullptr;
+    return info.hwndItem;
 }
 
 RECT CCoolComboBox::DropButton(const RECT& client) const {
@@ -166,7 +186,8 @@ void CCoolComboBox::Render(CCoolDC& dc, const RECT& client) {
         ::SendMessageA(Parent(), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
         return;
     }
-    if (Count() <= 0) return;
+    // An editable box shows its text in its edit field.
+    if (Count() <= 0 || EditField() != nullptr) return;
     const COLORREF ink = (style & WS_DISABLED) ? Color(clrTextDim) : IsHovering() ? Color(clrTextLight) : Color(clrText);
     dc.DrawEmbossedText(ItemText(current), item, DT_CENTER | DT_VCENTER | DT_SINGLELINE, ink, HasStyle(COOL_EMBOSS),
                         Color(clrFaceLight), Color(clrFaceShadow), CCoolDC::Emboss::Raised);

@@ -28,6 +28,8 @@ private:
     // The face with its border and the drop button, up or pressed.
     void MakeImage(CCoolBitmap& image, CCoolDC& reference, const RECT& client, bool pressed);
     RECT DropButton(const RECT& client) const;
+    // The edit field of an editable combo box, or null.
+    HWND EditField() const;
     // The brush of the edit field and the list, in the face colour.
     HBRUSH ListBrush();
 

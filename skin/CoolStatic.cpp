@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "skin/CoolChildClip.h"
+
 namespace {
 
 LONG Width(const RECT& r) { return r.right - r.left; }
@@ -86,6 +88,17 @@ void CCoolStatic::Redraw() {
 
 LRESULT CCoolStatic::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
+    case WM_PAINT:
+        // A group's children paint themselves: its box goes round them.
+        if (w == 0 && ::GetWindow(Handle(), GW_CHILD) != nullptr) {
+            CCoolPaintDC paint(Handle());
+            if (paint.IsValid()) {
+                ExcludeChildWindows(paint.Handle(), Handle());
+                PaintThrough(paint.Handle(), &paint.PaintRect());
+            }
+            return 0;
+        }
+        break;
     case WM_MOUSEMOVE: {
         // Hover first (it may take the capture), then the scrolling.
         const LRESULT result = CCoolWindow<fw::StaticControl>::WindowProc(msg, w, l);

@@ -151,6 +151,29 @@ TEST_F(ComboTest, TheEditFieldAndTheDropDownListShowTheTextOnTheFace) {
     EXPECT_EQ(::GetBkColor(probe.DC()), kTestFace);
 }
 
+// The box paints round its edit field: what the field shows stays on screen.
+TEST_F(ComboTest, AnEditableBoxNeverPaintsOverItsEditField) {
+    fw::Scoped<CCoolComboBox> combo;
+    Make(combo, CBS_DROPDOWN);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetComboBoxInfo(combo.Handle(), &info));
+    ::SetWindowTextA(info.hwndItem, "Typed");
+    ::RedrawWindow(host.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT field{};
+    ::GetWindowRect(info.hwndItem, &field);
+    RECT box = combo.WindowRect();
+    ::OffsetRect(&field, -box.left, -box.top);
+    const int typed = CountOf(*ScreenShot(combo.Handle()), kTestText, field);
+    ASSERT_GT(typed, 10);  // the field's text on the face, in the scheme's colours
+    // The box's own paint, before its field's (which the invalidation also asked for).
+    ::InvalidateRect(combo.Handle(), nullptr, TRUE);
+    combo.Send(WM_PAINT);
+    auto shot = ScreenShot(combo.Handle());
+    EXPECT_EQ(CountOf(*shot, kTestText, field), typed);
+    EXPECT_EQ(shot->At(0, (box.bottom - box.top) / 2), kTestFace);  // the skin's face round it
+}
+
 TEST_F(ComboTest, AnOwnerDrawnBoxLetsItsOwnerDrawTheSelectedItem) {
     fw::Scoped<CCoolComboBox> combo;
     Make(combo, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 402);

@@ -272,7 +272,7 @@ TEST_F(StaticTest, AWrappedTextThatFitsDoesNotScroll) {
 
 TEST_F(StaticTest, AsAGroupItPassesSchemeChangesToItsChildren) {
     fw::Scoped<CCoolStatic> group;
-    Make(group, "", SS_BLACKFRAME, RECT{10, 10, 210, 110});
+    Make(group, "", SS_LEFT, RECT{10, 10, 210, 110});
     fw::Scoped<CCoolButton> child;
     UseFlatTestScheme(child);
     ASSERT_TRUE(child.CreateControl("Button", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{10, 10, 90, 40},
@@ -281,6 +281,15 @@ TEST_F(StaticTest, AsAGroupItPassesSchemeChangesToItsChildren) {
     EXPECT_EQ(group.Color(clrFace), RGB(10, 90, 10));
     EXPECT_EQ(child.Color(clrFace), RGB(10, 90, 10));
     EXPECT_EQ(PrintClient(child.Handle())->At(40, 15), RGB(10, 90, 10));
+
+    // Its own paint goes round its children.
+    ::RedrawWindow(host.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    auto before = ScreenShot(child.Handle());
+    ASSERT_EQ(before->At(40, 15), RGB(10, 90, 10));
+    ::InvalidateRect(group.Handle(), nullptr, TRUE);
+    group.Send(WM_PAINT);
+    EXPECT_EQ(ScreenShot(child.Handle())->MaxDifference(*before), 0);
+
     CCoolBitmap* background = reinterpret_cast<CCoolBitmap*>(1);
     EXPECT_EQ(::SendMessageA(group.Handle(), WM_COOL_GETBKBITMAP, 0, reinterpret_cast<LPARAM>(&background)), 0);
     EXPECT_EQ(background, nullptr);
