@@ -14,16 +14,23 @@ void CommandLineInfo::ParseProcessCommandLine() {
     Parse(arguments);
 }
 
+bool CommandLineInfo::IsSwitch(const std::string& argument) const {
+    return !argument.empty() && (argument[0] == '/' || argument[0] == '-');
+}
+
 void CommandLineInfo::ParseParam(const std::string& argument, bool /*isLast*/) {
-    bool isSwitch = !argument.empty() && (argument[0] == '/' || argument[0] == '-');
+    const bool isSwitch = IsSwitch(argument);
+    bool isValue = false;
     if (isSwitch) {
         std::string name = argument.substr(1);
         switches_[name] = "TRUE";
-        pendingSwitch_ = name;
+        pendingSwitch_ = TakesValue(name) ? name : std::string();
     } else if (!pendingSwitch_.empty()) {
         switches_[pendingSwitch_] = argument;
         pendingSwitch_.clear();
+        isValue = true;
     }
+    if (isValue && !SwitchValueMayBeFileName()) return;
     ParseStandard(argument, isSwitch);
 }
 

@@ -29,6 +29,16 @@ public:
     const std::string& PendingSwitch() const { return pendingSwitch_; }
     const std::string& FileName() const { return fileName_; }
 
+protected:
+    // Whether an argument is a switch: by default any that begins with "/" or "-".
+    virtual bool IsSwitch(const std::string& argument) const;
+    // Whether a plain argument taken as a switch's value may also be the file
+    // name (by default it may, when it is the first plain argument).
+    virtual bool SwitchValueMayBeFileName() const { return true; }
+    // Whether the plain argument after this switch is its value (by default
+    // every switch takes one).
+    virtual bool TakesValue(const std::string& /*name*/) const { return true; }
+
 private:
     // The standard handling: the first plain argument is the file name.
     void ParseStandard(const std::string& argument, bool isSwitch);

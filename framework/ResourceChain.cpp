@@ -5,11 +5,9 @@
 #include "framework/Application.h"
 
 namespace fw {
-namespace {
-
 // String resources come in blocks of 16 counted UTF-16 strings; a missing
 // string has length 0.
-bool ReadString(HMODULE module, UINT id, LANGID language, std::string& text) {
+bool ReadStringResource(HMODULE module, UINT id, LANGID language, std::wstring& text) {
     HRSRC found = ::FindResourceExA(module, reinterpret_cast<LPCSTR>(RT_STRING),
                                     MAKEINTRESOURCEA(id / 16 + 1), language);
     if (found == nullptr) return false;
@@ -18,10 +16,20 @@ bool ReadString(HMODULE module, UINT id, LANGID language, std::string& text) {
     const WCHAR* end = entry + ::SizeofResource(module, found) / sizeof(WCHAR);
     for (UINT skip = id % 16; skip > 0 && entry < end; --skip) entry += 1 + *entry;
     if (entry >= end || *entry == 0) return false;
-    int length = static_cast<int>(std::min<std::ptrdiff_t>(*entry, end - entry - 1));
-    int bytes = ::WideCharToMultiByte(CP_ACP, 0, entry + 1, length, nullptr, 0, nullptr, nullptr);
+    std::size_t length = std::min<std::size_t>(*entry, static_cast<std::size_t>(end - entry - 1));
+    text.assign(entry + 1, length);
+    return true;
+}
+
+namespace {
+
+bool ReadString(HMODULE module, UINT id, LANGID language, std::string& text) {
+    std::wstring wide;
+    if (!ReadStringResource(module, id, language, wide)) return false;
+    const int length = static_cast<int>(wide.size());
+    int bytes = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
     text.assign(static_cast<std::size_t>(bytes), '\0');
-    if (bytes > 0) ::WideCharToMultiByte(CP_ACP, 0, entry + 1, length, &text[0], bytes, nullptr, nullptr);
+    if (bytes > 0) ::WideCharToMultiByte(CP_ACP, 0, wide.data(), length, &text[0], bytes, nullptr, nullptr);
     return true;
 }
 

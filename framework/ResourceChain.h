@@ -61,6 +61,10 @@ private:
     std::vector<HMODULE> modules_;
 };
 
+// String `id` of exactly this language in one module (no fallback between
+// languages); false when the module's block for that language lacks it.
+bool ReadStringResource(HMODULE module, UINT id, LANGID language, std::wstring& text);
+
 // The resources of the running program: the current application's chain, or
 // the executable alone while no application object exists.
 ResourceChain& Resources();

@@ -3,7 +3,7 @@
 # only missing packages are installed.
 set -euo pipefail
 packages=(wine64 fonts-wine g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-          cmake ninja-build ccache googletest xvfb x11-apps imagemagick
+          cmake ninja-build ccache googletest xvfb x11-apps x11-utils imagemagick
           pulseaudio pulseaudio-utils python3)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,25 +1,105 @@
 #!/usr/bin/env bash
-# The main job: builds both targets and starts the control panel program on the
-# simulated card under Wine. Parts that do not exist yet are listed, not faked.
+# The main job: builds both targets and starts the control panel on the
+# simulated card (BRAVA_SIMULATED_CARD: quintor, the default, brava or legacy)
+# under Wine's X11 driver, in a Wine prefix of its own (build/run-prefix).
+# Arguments go to the program ("/minimize", "/bgbmp picture.bmp /bgop 40", a
+# preset file).
+#
+# With a display the panel runs until it is closed. Without one, Xvfb stands
+# in: every page and the tray menu are saved as PNGs, then the panel is ended
+# through its tray menu's Exit.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/install-deps.sh"
 "$here/build.sh"
-source "$here/wine-env.sh"
-"$here/wine-prefix.sh"
+source "$here/display.sh"
+brava_x11_prefix run
+
 x64="$BRAVA_BUILD_ROOT/x86_64"
-missing=0
-for f in bravapanel.exe brava.cpl BravaRes.dll dropkit.exe; do
-    if found=$(find "$x64" -name "$f" -print -quit) && [ -n "$found" ]; then
-        echo "built: $found"
-    else
-        echo "not built yet: $f"; missing=1
-    fi
-done
-panel=$(find "$x64" -name bravapanel.exe -print -quit)
-if [ -n "$panel" ]; then
-    export BRAVA_SIMULATED_CARD="${BRAVA_SIMULATED_CARD:-quintor}"
-    exec "$WINE" "$panel" "$@"
+panel="$x64/app/bravapanel.exe"
+pilot="$x64/tools/panelpilot.exe"
+export BRAVA_SIMULATED_CARD="${BRAVA_SIMULATED_CARD:-quintor}"
+edition="${BRAVA_SIMULATED_CARD,,}"
+case "$edition" in
+    quintor) caption="Quintor 5.1+" ;;
+    brava) caption="Vox Brava 1024" ;;
+    *) caption="" ;;  # the legacy card: the program finds no card of its own
+esac
+
+headless=0
+[ -n "${DISPLAY:-}" ] || headless=1
+brava_need_display
+finish() {
+    "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+    brava_release_display
+}
+trap finish EXIT
+
+echo "starting bravapanel.exe on the simulated card \"$edition\" (prefix $WINEPREFIX, display $DISPLAY)"
+if ((!headless)); then
+    status=0
+    "$WINE" "$panel" "$@" || status=$?
+    echo "bravapanel.exe ended with exit code $status"
+    exit "$status"
 fi
-echo "The control panel program (bravapanel) does not exist yet; nothing to start."
-exit 0
+
+shots="$BRAVA_BUILD_ROOT/screenshots/$edition"
+rm -rf "$shots"
+mkdir -p "$shots"
+"$WINE" "$panel" "$@" &
+panel_pid=$!
+
+shown=0
+if [ -n "$caption" ]; then
+    for ((waited = 0; waited < 30; waited++)); do
+        if "$WINE" "$pilot" wait "$caption" 1; then shown=1; break; fi
+        kill -0 "$panel_pid" 2>/dev/null || break
+    done
+fi
+if ((!shown)); then
+    # No main window: say what the screen shows (a message box, or nothing)
+    # and end the program if it is still there.
+    brava_screen_shot "$shots/screen.png" || true
+    ended_by_us=0
+    if kill -0 "$panel_pid" 2>/dev/null; then
+        sleep 2
+        brava_screen_shot "$shots/screen.png" || true
+        kill "$panel_pid" 2>/dev/null || true
+        ended_by_us=1
+    fi
+    status=0
+    wait "$panel_pid" || status=$?
+    if ((ended_by_us)); then
+        echo "bravapanel.exe showed no control panel window (a message box, or nothing); the run command ended it."
+    else
+        echo "bravapanel.exe ended by itself (exit code $status) without showing a control panel window."
+    fi
+    echo "What the screen showed: $shots/screen.png"
+    exit 1
+fi
+
+# Started hidden in the tray ("/minimize"): the start as it is, then shown.
+brava_screen_shot "$shots/start.png"
+"$WINE" "$pilot" show "$caption" || true
+pages=$("$WINE" "$pilot" pages "$caption" | tr -d '\r')
+for ((i = 0; i < pages; i++)); do
+    "$WINE" "$pilot" page "$caption" "$i"
+    sleep 0.5
+    brava_window_shot "$caption" "$shots/page-$((i + 1)).png"
+done
+"$WINE" "$pilot" tray-menu "$caption"
+sleep 0.5
+brava_screen_shot "$shots/tray-menu.png"
+"$WINE" "$pilot" close-menu "$caption" || true
+sleep 0.3
+status=0
+"$WINE" "$pilot" exit "$caption" 15 || status=$?
+panel_status=0
+wait "$panel_pid" || panel_status=$?
+echo "screenshots of $pages pages and the tray menu: $shots"
+ls "$shots"
+if ((status != 0)); then
+    echo "the panel did not end through its Exit command" >&2
+    exit 1
+fi
+echo "bravapanel.exe ended with exit code $panel_status"

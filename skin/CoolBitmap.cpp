@@ -2,12 +2,16 @@
 
 #include "skin/CoolDC.h"
 
+#include <cstring>
+
 namespace {
 
-// The bitmap selected into a fresh memory DC for one drawing call.
+// The bitmap selected into a fresh memory DC for one drawing call. The DC is
+// made compatible with the screen, not with the target: Wine makes a blit from
+// a DC compatible with another memory DC some fifty times slower.
 class SourceDC {
 public:
-    SourceDC(HDC reference, HBITMAP bitmap) : dc_(reference), select_(dc_.Get(), dc_ ? bitmap : nullptr) {}
+    explicit SourceDC(HBITMAP bitmap) : dc_(nullptr), select_(dc_.Get(), dc_ ? bitmap : nullptr) {}
     HDC Handle() const { return dc_.Get(); }
     // An empty selection still gives a usable DC; the caller draws nothing then.
     bool HasBitmap() const { return select_.Previous() != nullptr && select_.Previous() != HGDI_ERROR; }
@@ -43,7 +47,29 @@ HBITMAP CCoolBitmap::Detach() {
 }
 
 bool CCoolBitmap::CreateCompatible(HDC reference, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    // A DIB section of the device's depth: Wine blits between DIB sections in
+    // its DIB engine, but between device bitmaps of different origins (a
+    // window's, a memory DC's) up to fifty times slower.
+    HDC screen = reference != nullptr ? nullptr : ::GetDC(nullptr);
+    const int depth = ::GetDeviceCaps(reference != nullptr ? reference : screen, BITSPIXEL);
+    if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+    if ((depth == 16 || depth == 24 || depth == 32) && CreateDib(width, height, depth)) return true;
+    // Palette devices and the like: the device's own kind of bitmap.
     return Attach(::CreateCompatibleBitmap(reference, width, height));
+}
+
+bool CCoolBitmap::CreateDib(int width, int height, int depth) {
+    if (width <= 0 || height <= 0 || (depth != 16 && depth != 24 && depth != 32)) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(depth);
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return Attach(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
 }
 
 bool CCoolBitmap::LoadFromFile(const char* path) {
@@ -76,20 +102,53 @@ int CCoolBitmap::GetBitsPixel() {
 
 bool CCoolBitmap::ParkingApplies() const { return !resident_ && CCoolDC::OsClass() != CCoolDC::kOsNT; }
 
+namespace {
+
+// The layout in which a DIB section's pixels are parked and made again: top
+// down, whatever the section's own orientation.
+BITMAPINFOHEADER TopDown(int width, int height, int bitsPerPixel) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = -height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bitsPerPixel);
+    header.biCompression = BI_RGB;
+    return header;
+}
+
+}  // namespace
+
 bool CCoolBitmap::Park(bool refresh) {
     if (!ParkingApplies()) return true;
     if (!bitmap_) return parked_ != nullptr;
     const bool copy = parked_ == nullptr || refresh;
     if (parked_ == nullptr) {
         RefreshDescription();
+        // A DIB section is parked as DIB rows (double words) and made again
+        // as a DIB section; any other bitmap goes through GetBitmapBits, whose
+        // rows are whole words.
+        DIBSECTION section{};
+        parkedDib_ = ::GetObjectA(bitmap_.Get(), sizeof section, &section) == sizeof section;
+        const int bits = description_.bmBitsPixel;
+        description_.bmWidthBytes = parkedDib_ ? ((description_.bmWidth * bits + 31) / 32) * 4
+                                              : ((description_.bmWidth * bits + 15) / 16) * 2;
         const size_t size = size_t(description_.bmWidthBytes) * size_t(description_.bmHeight);
         if (size == 0) return false;
         parked_.reset(new (std::nothrow) BYTE[size]);
         if (parked_ == nullptr) return false;
     }
     if (copy) {
-        const LONG size = description_.bmWidthBytes * description_.bmHeight;
-        ::GetBitmapBits(bitmap_.Get(), size, parked_.get());
+        const size_t size = size_t(description_.bmWidthBytes) * size_t(description_.bmHeight);
+        if (parkedDib_) {
+            BITMAPINFOHEADER header = TopDown(description_.bmWidth, description_.bmHeight, description_.bmBitsPixel);
+            HDC screen = ::GetDC(nullptr);
+            ::GetDIBits(screen, bitmap_.Get(), 0, static_cast<UINT>(description_.bmHeight), parked_.get(),
+                        reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
+            ::ReleaseDC(nullptr, screen);
+        } else {
+            ::GetBitmapBits(bitmap_.Get(), static_cast<LONG>(size), parked_.get());
+        }
     }
     if (!::DeleteObject(bitmap_.Get())) return false;  // still selected somewhere: keep it
     bitmap_.Release();
@@ -98,6 +157,19 @@ bool CCoolBitmap::Park(bool refresh) {
 
 bool CCoolBitmap::Restore() {
     if (!ParkingApplies() || bitmap_ || parked_ == nullptr) return true;
+    if (parkedDib_) {
+        BITMAPINFOHEADER header = TopDown(description_.bmWidth, description_.bmHeight, description_.bmBitsPixel);
+        void* bits = nullptr;
+        HBITMAP made = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
+                                          nullptr, 0);
+        if (made == nullptr || bits == nullptr) {
+            if (made != nullptr) ::DeleteObject(made);
+            return false;
+        }
+        std::memcpy(bits, parked_.get(), size_t(description_.bmWidthBytes) * size_t(description_.bmHeight));
+        bitmap_.Reset(made);
+        return true;
+    }
     BITMAP description = description_;
     description.bmBits = parked_.get();
     bitmap_.Reset(::CreateBitmapIndirect(&description));
@@ -118,7 +190,7 @@ bool CCoolBitmap::Draw(CCoolDC& dc, int xDest, int yDest, int wDest, int hDest, 
     if (hSrc == 0) hSrc = height - ySrc;
     bool drawn = false;
     {
-        SourceDC source(dc.Handle(), bitmap_.Get());
+        SourceDC source(bitmap_.Get());
         if (source.HasBitmap()) {
             if (wDest == wSrc && hDest == hSrc) {
                 drawn = ::BitBlt(dc.Handle(), xDest, yDest, wDest, hDest, source.Handle(), xSrc, ySrc, rop);
@@ -137,7 +209,7 @@ bool CCoolBitmap::DrawTransparent(CCoolDC& dc, int x, int y, COLORREF transparen
     if (!Restore()) return false;
     bool drawn = false;
     {
-        SourceDC source(dc.Handle(), bitmap_.Get());
+        SourceDC source(bitmap_.Get());
         if (source.HasBitmap()) {
             drawn = dc.TransparentBlt(x, y, GetWidth(), GetHeight(), source.Handle(), 0, 0, transparent);
         }
@@ -156,7 +228,7 @@ bool CCoolBitmap::DrawBlended(CCoolDC& dc, BYTE constantAlpha, int xDest, int yD
     if (hSrc == 0) hSrc = height;
     bool drawn = false;
     {
-        SourceDC source(dc.Handle(), bitmap_.Get());
+        SourceDC source(bitmap_.Get());
         if (source.HasBitmap()) {
             drawn = dc.AlphaBlend(xDest, yDest, wDest, hDest, source.Handle(), xSrc, ySrc, wSrc, hSrc,
                                   alphaFormat, constantAlpha);
@@ -166,7 +238,8 @@ bool CCoolBitmap::DrawBlended(CCoolDC& dc, BYTE constantAlpha, int xDest, int yD
     return drawn;
 }
 
-CCoolLayerScope::CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer) : dc_(dc.Handle()), layer_(layer) {
+CCoolLayerScope::CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer, Use use)
+    : dc_(dc.Handle()), layer_(layer), drawn_(use == Use::Draw) {
     if (dc_ == nullptr || !layer_.Restore() || layer_.Handle() == nullptr) return;
     previous_ = ::SelectObject(dc_, layer_.Handle());
     selected_ = previous_ != nullptr && previous_ != HGDI_ERROR;
@@ -174,6 +247,6 @@ CCoolLayerScope::CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer) : dc_(dc.Handl
 
 CCoolLayerScope::~CCoolLayerScope() {
     if (selected_) ::SelectObject(dc_, previous_);
-    // Park with refresh: the buffer must hold what was just drawn.
-    layer_.Park(true);
+    // Park with refresh after drawing: the buffer must hold the new pixels.
+    layer_.Park(drawn_);
 }

@@ -28,8 +28,12 @@ public:
     // Takes over a bitmap; the object owns it from now on unless Detach hands it back.
     bool Attach(HBITMAP bitmap);
     HBITMAP Detach();
-    // A device-compatible bitmap of the given size, owned.
+    // A bitmap of the given size and of the device's colour depth (null: the
+    // screen), owned. It is a DIB section (see CreateDib) wherever the depth
+    // allows one.
     bool CreateCompatible(HDC reference, int width, int height);
+    // A top-down DIB section of 16, 24 or 32 bits per pixel, owned.
+    bool CreateDib(int width, int height, int depth);
     bool LoadFromFile(const char* path);
     // Drops the GDI bitmap or the parked pixels.
     void Release();
@@ -65,15 +69,21 @@ private:
     // Parked pixels; the description's bits pointer is never used for them, so a
     // DIB section's own pixels are never taken for a buffer of ours.
     std::unique_ptr<BYTE[]> parked_;
+    // The parked pixels are a DIB section's, top down.
+    bool parkedDib_ = false;
 };
 
 // Draws into a layer for one scope: restores the layer, selects it into the
 // DC, and at the end deselects it and parks it with its new pixels. A layer
 // drawn any other way keeps its old parked copy, which the next drawing
 // operation (Restore ... Park(false)) would bring back.
+//
+// A layer only read from (a source of blits) is selected with Use::Read: it
+// parks again without copying its unchanged pixels.
 class CCoolLayerScope {
 public:
-    CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer);
+    enum class Use { Draw, Read };
+    CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer, Use use = Use::Draw);
     ~CCoolLayerScope();
     CCoolLayerScope(const CCoolLayerScope&) = delete;
     CCoolLayerScope& operator=(const CCoolLayerScope&) = delete;
@@ -86,4 +96,5 @@ private:
     CCoolBitmap& layer_;
     HGDIOBJ previous_ = nullptr;
     bool selected_ = false;
+    bool drawn_;
 };

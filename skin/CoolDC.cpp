@@ -111,10 +111,18 @@ void CCoolDC::FillSolidRect(int x, int y, int width, int height, COLORREF colour
 void CCoolDC::Draw3dRect(const RECT& rect, COLORREF topLeft, COLORREF bottomRight) {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return;
-    FillSolidRect(rect.left, rect.top, width - 1, 1, topLeft);
-    FillSolidRect(rect.left, rect.top, 1, height - 1, topLeft);
-    FillSolidRect(rect.right - 1, rect.top, 1, height, bottomRight);
-    FillSolidRect(rect.left, rect.bottom - 1, width, 1, bottomRight);
+    auto fill = [this](LONG x, LONG y, LONG w, LONG h) {
+        const RECT r{x, y, x + w, y + h};
+        ::ExtTextOutA(hdc_, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    };
+    // Frames are drawn by the dozen in a paint: one colour change per side pair.
+    const COLORREF previous = ::SetBkColor(hdc_, topLeft);
+    fill(rect.left, rect.top, width - 1, 1);
+    fill(rect.left, rect.top, 1, height - 1);
+    ::SetBkColor(hdc_, bottomRight);
+    fill(rect.right - 1, rect.top, 1, height);
+    fill(rect.left, rect.bottom - 1, width, 1);
+    ::SetBkColor(hdc_, previous);
 }
 
 int CCoolDC::DrawText(const std::string& text, RECT rect, UINT format, COLORREF colour) {

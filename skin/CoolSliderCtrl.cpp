@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -42,6 +43,20 @@ CCoolSliderCtrl::CCoolSliderCtrl() : lastClick_(::GetTickCount()) {
     SetStatusTextOnHover(false);
 }
 
+LRESULT CCoolSliderCtrl::Query(UINT msg, WPARAM w, LPARAM l) {
+    if (trackbarProc_ == nullptr) {
+        trackbarProc_ = reinterpret_cast<WNDPROC>(::GetClassLongPtrA(Handle(), GCLP_WNDPROC));
+        if (trackbarProc_ == nullptr) return Send(msg, w, l);
+    }
+    return ::CallWindowProcA(trackbarProc_, Handle(), msg, w, l);
+}
+
+RECT CCoolSliderCtrl::QueryRect(UINT msg) {
+    RECT r{};
+    Query(msg, 0, reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
 void CCoolSliderCtrl::DropCache() {
     face_.Release();
     for (CCoolBitmap& groove : grooves_) groove.Release();
@@ -70,24 +85,37 @@ void CCoolSliderCtrl::OnSchemeMessage(UINT msg) {
 }
 
 bool CCoolSliderCtrl::UpdateMeterValues() {
-    const int start = SelStart(), end = SelEnd();
+    const int start = static_cast<int>(Query(TBM_GETSELSTART)), end = static_cast<int>(Query(TBM_GETSELEND));
     if (start == selectionStart_ && end == selectionEnd_) return false;
     selectionStart_ = start;
     selectionEnd_ = end;
     return true;
 }
 
+void CCoolSliderCtrl::BlitLayer(CCoolDC& dc, CCoolBitmap& layer, int x, int y, int width, int height, int xSrc,
+                                int ySrc, int alpha) {
+    if (width <= 0 || height <= 0) return;
+    // One source DC for every copy of the paint: each new DC costs more than
+    // the copy of a small layer.
+    if (source_ == nullptr) {
+        source_ = std::make_unique<CCoolMemoryDC>();
+        if (!source_->IsValid()) return;
+    }
+    CCoolLayerScope from(*source_, layer, CCoolLayerScope::Use::Read);
+    if (!from) return;
+    if (alpha >= 0) {
+        dc.AlphaBlend(x, y, width, height, source_->Handle(), xSrc, ySrc, width, height, 0, static_cast<BYTE>(alpha));
+    } else {
+        ::BitBlt(dc.Handle(), x, y, width, height, source_->Handle(), xSrc, ySrc, SRCCOPY);
+    }
+}
+
 void CCoolSliderCtrl::CopyMeterPart(CCoolDC& dc, CCoolBitmap& image, const RECT& meter, const RECT& part,
                                     bool blend) {
     RECT visible{};
     if (!::IntersectRect(&visible, &part, &meter)) return;
-    const int x = visible.left, y = visible.top, w = Width(visible), h = Height(visible);
-    const int sx = visible.left - meter.left, sy = visible.top - meter.top;
-    if (blend) {
-        image.DrawBlended(dc, static_cast<BYTE>(meterOpacity_), x, y, w, h, sx, sy, w, h);
-    } else {
-        image.Draw(dc, x, y, w, h, sx, sy, w, h);
-    }
+    BlitLayer(dc, image, visible.left, visible.top, Width(visible), Height(visible), visible.left - meter.left,
+              visible.top - meter.top, blend ? meterOpacity_ & 0xFF : -1);
 }
 
 void CCoolSliderCtrl::DrawMeter(CCoolDC& dc, CCoolBitmap& image, const RECT& meter, double scale) {
@@ -103,8 +131,8 @@ void CCoolSliderCtrl::DrawMeter(CCoolDC& dc, CCoolBitmap& image, const RECT& met
     }
 }
 
-RECT CCoolSliderCtrl::CorrectedThumb(const RECT& channel) const {
-    RECT thumb = ThumbRect();
+RECT CCoolSliderCtrl::CorrectedThumb(const RECT& channel) {
+    RECT thumb = QueryRect(TBM_GETTHUMBRECT);
     const long long range = static_cast<long long>(rangeMax_) - rangeMin_;
     // A range without extent keeps the thumb at the start.
     const long long offset = range > 0 ? std::clamp<long long>(cachedPosition_ - static_cast<long long>(rangeMin_), 0, range) : 0;
@@ -123,7 +151,7 @@ RECT CCoolSliderCtrl::CorrectedThumb(const RECT& channel) const {
 }
 
 void CCoolSliderCtrl::DrawTickArea(CCoolDC& dc, const RECT& area, bool vertical) {
-    const int count = static_cast<int>(Send(TBM_GETNUMTICS));
+    const int count = static_cast<int>(Query(TBM_GETNUMTICS));
     if (count <= 0) return;
     const COLORREF bright = Color(clrText), dim = Color(clrTextDim);
     const LONG start = vertical ? area.top : area.left;
@@ -153,7 +181,7 @@ void CCoolSliderCtrl::DrawTickArea(CCoolDC& dc, const RECT& area, bool vertical)
         tick(end, bright);
     }
     if (count < 3) return;
-    const DWORD* inner = reinterpret_cast<const DWORD*>(Send(TBM_GETPTICS));
+    const DWORD* inner = reinterpret_cast<const DWORD*>(Query(TBM_GETPTICS));
     if (inner == nullptr) return;
     // Horizontal: bright from the minimum up to the thumb; vertical: from the
     // thumb down to the maximum.
@@ -198,7 +226,7 @@ void CCoolSliderCtrl::DrawTicks(CCoolDC& dc, const RECT& client, const RECT& cha
     }
 }
 
-void CCoolSliderCtrl::DrawGrooves(CCoolDC& dc, const RECT& channel) {
+void CCoolSliderCtrl::DrawGroove(CCoolDC& dc, const RECT& channel, int state) {
     struct Look {
         COLORREF edge, centre;
     };
@@ -206,24 +234,21 @@ void CCoolSliderCtrl::DrawGrooves(CCoolDC& dc, const RECT& channel) {
                            {Color(clrCtrl), Color(clrCtrlLight)},     // hover
                            {Color(clrCtrl), Color(clrCtrlBright)}};   // focus
     const int width = Width(channel), height = Height(channel);
-    if (width <= 0 || height <= 0) return;
-    for (int state = 0; state < 3; ++state) {
-        CCoolBitmap& groove = grooves_[state];
-        if (!groove.IsEmpty()) continue;
-        if (!groove.CreateCompatible(dc.Handle(), width, height)) continue;
-        dirty_ |= kDirtyGroove;
-        CCoolMemoryDC layerDc(dc.Handle());
-        CCoolLayerScope into(layerDc, groove);
-        if (!into) continue;
-        const RECT all{0, 0, width, height};
-        if (HasStyle(COOL_REFLECTIONS)) {
-            POINT light{width / 2, height / 2};
-            layerDc.FillReflection(&all, looks[state].edge, looks[state].centre, &light, 1);
-        } else {
-            layerDc.FillSolidRect(all, looks[state].centre);
-        }
-        layerDc.Draw3dRect(all, Color(clrFaceShadow), Color(clrFaceLight));  // recessed
+    CCoolBitmap& groove = grooves_[state];
+    if (width <= 0 || height <= 0 || !groove.IsEmpty()) return;
+    if (!groove.CreateCompatible(dc.Handle(), width, height)) return;
+    dirty_ |= kDirtyGroove;
+    CCoolMemoryDC layerDc;
+    CCoolLayerScope into(layerDc, groove);
+    if (!into) return;
+    const RECT all{0, 0, width, height};
+    if (HasStyle(COOL_REFLECTIONS)) {
+        POINT light{width / 2, height / 2};
+        layerDc.FillReflection(&all, looks[state].edge, looks[state].centre, &light, 1);
+    } else {
+        layerDc.FillSolidRect(all, looks[state].centre);
     }
+    layerDc.Draw3dRect(all, Color(clrFaceShadow), Color(clrFaceLight));  // recessed
 }
 
 void CCoolSliderCtrl::DrawThumb(CCoolDC& dc, RECT thumb) {
@@ -250,12 +275,12 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
     const int opacityByte = GetOpacity() & 0xFF;
     const int width = Width(client), height = Height(client);
 
-    const int position = Pos();
+    const int position = static_cast<int>(Query(TBM_GETPOS));
     if (position != cachedPosition_) {
         cachedPosition_ = position;
         dirty_ |= kDirtyFace | kDirtyTicks;
     }
-    const int minimum = fw::Trackbar::RangeMin(), maximum = fw::Trackbar::RangeMax();
+    const int minimum = static_cast<int>(Query(TBM_GETRANGEMIN)), maximum = static_cast<int>(Query(TBM_GETRANGEMAX));
     if (minimum != rangeMin_ || maximum != rangeMax_) {
         rangeMin_ = minimum;
         rangeMax_ = maximum;
@@ -273,7 +298,7 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
         }
     }
 
-    RECT channel = Upright(ChannelRect(), Vertical());
+    RECT channel = Upright(QueryRect(TBM_GETCHANNELRECT), Vertical());
     const RECT thumb = CorrectedThumb(channel);
 
     const bool meter = (cachedStyle_ & TBS_ENABLESELRANGE) != 0;
@@ -283,7 +308,7 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
     if (opacityByte != 0) {
         if (face_.IsEmpty() && face_.CreateCompatible(dc.Handle(), width, height)) dirty_ |= kDirtyFace;
         if ((dirty_ & kDirtyFace) && !face_.IsEmpty()) {
-            CCoolMemoryDC layerDc(dc.Handle());
+            CCoolMemoryDC layerDc;
             CCoolLayerScope into(layerDc, face_);
             if (into) {
                 if (HasStyle(COOL_REFLECTIONS)) {
@@ -301,7 +326,7 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
     if (!(cachedStyle_ & TBS_NOTICKS) && (dirty_ & kDirtyTicks)) {
         dirty_ &= ~kDirtyTicks;
         if (!face_.IsEmpty() && opacityByte != 0) {
-            CCoolMemoryDC layerDc(dc.Handle());
+            CCoolMemoryDC layerDc;
             CCoolLayerScope into(layerDc, face_);
             if (into) DrawTicks(layerDc, client, channel, thumb);
             dirty_ |= kDirtyComposite;
@@ -321,10 +346,12 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
         dirty_ |= kDirtyGroove;
     }
 
-    DrawGrooves(dc, channel);
+    // Each state's image is made when the state is first shown: the first
+    // paint then computes one gradient instead of three.
+    const int state = focus_ ? kGrooveFocus : IsHovering() ? kGrooveHover : kGrooveNormal;
+    DrawGroove(dc, channel, state);
     if (dirty_ & kDirtyGroove) {
-        const int state = focus_ ? kGrooveFocus : IsHovering() ? kGrooveHover : kGrooveNormal;
-        grooves_[state].Draw(dc, channel.left, channel.top);
+        BlitLayer(dc, grooves_[state], channel.left, channel.top, Width(channel), Height(channel), 0, 0, -1);
         dirty_ = (dirty_ & ~kDirtyGroove) | kDirtyMeter;
     }
 
@@ -338,7 +365,7 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
                 dirty_ |= kDirtyMeterImage;
             }
             if ((dirty_ & kDirtyMeterImage) && !meterImage_.IsEmpty()) {
-                CCoolMemoryDC layerDc(dc.Handle());
+                CCoolMemoryDC layerDc;
                 CCoolLayerScope into(layerDc, meterImage_);
                 if (into) {
                     const bool vertical = Vertical();
@@ -362,6 +389,7 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
 
     if (!(cachedStyle_ & TBS_NOTHUMB)) DrawThumb(dc, thumb);
     dirty_ = 0;
+    source_.reset();
 }
 
 void CCoolSliderCtrl::DrawBorder() {
@@ -440,6 +468,21 @@ void CAudioSlider::SetRange(int minimum, int maximum, bool redraw) {
     Send(TBM_SETRANGEMAX, redraw ? TRUE : FALSE, maximum);
     levelA_ = maximum;
     levelB_ = maximum;
+}
+
+void CAudioSlider::SetLevels(int levelA, int levelB) {
+    levelA_ = levelA;
+    levelB_ = levelB;
+    HWND window = Handle();
+    if (window == nullptr) return;
+    RECT update{};
+    // Something else is waiting to be painted, or nothing shows: the next paint does it.
+    if (!::IsWindowVisible(window) || ::GetUpdateRect(window, &update, FALSE)) {
+        ::InvalidateRect(window, nullptr, FALSE);
+        return;
+    }
+    CCoolWindowDC dc(window);
+    if (dc.IsValid()) PaintThrough(dc.Handle(), nullptr);
 }
 
 void CAudioSlider::OnBeforePaint() {

@@ -10,6 +10,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
+
 #include "framework/Trackbar.h"
 #include "skin/CoolBitmap.h"
 #include "skin/CoolWindow.h"
@@ -64,9 +66,19 @@ protected:
     // The second-click test; true when it reset the position (the click then
     // goes no further).
     bool SecondClickReset();
+    // Copies part of a layer into dc, blended at constant alpha (0..255) or,
+    // with alpha -1, as it is.
+    void BlitLayer(CCoolDC& dc, CCoolBitmap& layer, int x, int y, int width, int height, int xSrc, int ySrc,
+                   int alpha);
     // Copies part of an image at the same offset into dc, blended at the
     // meter opacity when the slider is translucent.
     void CopyMeterPart(CCoolDC& dc, CCoolBitmap& image, const RECT& meter, const RECT& part, bool blend);
+
+    // A read of the trackbar's state during a paint: its own procedure,
+    // called directly. Sent to the window, the message would pass the
+    // subclass chain, which costs Wine two trips to its server each time.
+    LRESULT Query(UINT msg, WPARAM w = 0, LPARAM l = 0);
+    RECT QueryRect(UINT msg);
 
     int CachedMin() const { return rangeMin_; }
     int CachedMax() const { return rangeMax_; }
@@ -76,11 +88,14 @@ private:
     void DrawBorder();
     void DrawTicks(CCoolDC& dc, const RECT& client, const RECT& channel, const RECT& thumb);
     void DrawTickArea(CCoolDC& dc, const RECT& area, bool vertical);
-    void DrawGrooves(CCoolDC& dc, const RECT& channel);
+    // Makes the groove image of one state if it is missing.
+    void DrawGroove(CCoolDC& dc, const RECT& channel, int state);
     void DrawThumb(CCoolDC& dc, RECT thumb);
     // The trackbar's thumb moved to the place of the position.
-    RECT CorrectedThumb(const RECT& channel) const;
+    RECT CorrectedThumb(const RECT& channel);
 
+    WNDPROC trackbarProc_ = nullptr;
+    std::unique_ptr<CCoolMemoryDC> source_;  // during a paint: the source of the layer copies
     int defaultPosition_ = 0;
     bool resetOnSecondClick_ = true;
     DWORD lastClick_;
@@ -110,6 +125,9 @@ public:
     int LevelB() const { return levelB_; }
     void SetLevelA(int level) { levelA_ = level; }
     void SetLevelB(int level) { levelB_ = level; }
+    // Both levels at once, shown at once: the meter is drawn straight onto
+    // the window (no paint message), as often as the owner's timer asks.
+    void SetLevels(int levelA, int levelB);
     int PeakHold() const { return peakHold_; }
     void SetPeakHold(int level) { peakHold_ = level; }
     DWORD Options() const { return options_; }

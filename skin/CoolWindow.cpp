@@ -39,7 +39,8 @@ void CCoolWindowCore::PaintThrough(HDC target, const RECT* area) {
         if (!fresh) backBuffer_.Release();
     }
     if (!backBuffer_.IsEmpty()) {
-        CCoolMemoryDC memory(target);
+        // Screen-compatible, as the buffer is (see CCoolBitmap's drawing DCs).
+        CCoolMemoryDC memory;
         if (memory.IsValid()) {
             CCoolLayerScope layer(memory, backBuffer_);
             if (layer) {

@@ -120,6 +120,9 @@ private:
     void PollHover();
     LRESULT OnSetMessageString(WPARAM w, LPARAM l);
 
+    // Holds no DC: keeps msimg32.dll bound while any skinned window lives,
+    // instead of loading and freeing it around every paint.
+    CCoolDC binding_;
     CCoolBitmap backBuffer_;
     HoverMode hoverMode_ = HoverMode::None;
     UINT_PTR hoverTimer_ = 0;

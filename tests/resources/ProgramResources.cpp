@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/ResourceChain.h"
 #include "resources/resource.h"
 
 void PrintTo(const Language& language, std::ostream* os) { *os << language.name; }
@@ -26,18 +27,7 @@ const std::vector<StringId>& ProgramStringIds() {
 }
 
 bool ReadString(LANGID language, UINT id, std::wstring& text) {
-    HMODULE module = ::GetModuleHandleA(nullptr);
-    HRSRC found = ::FindResourceExA(module, reinterpret_cast<LPCSTR>(RT_STRING),
-                                    MAKEINTRESOURCEA(id / 16 + 1), language);
-    if (found == nullptr) return false;
-    const auto* entry = static_cast<const WCHAR*>(::LockResource(::LoadResource(module, found)));
-    if (entry == nullptr) return false;
-    const WCHAR* end = entry + ::SizeofResource(module, found) / sizeof(WCHAR);
-    for (UINT skip = id % 16; skip > 0 && entry < end; --skip) entry += 1 + *entry;
-    if (entry >= end || *entry == 0) return false;
-    std::size_t length = std::min<std::size_t>(*entry, static_cast<std::size_t>(end - entry - 1));
-    text.assign(entry + 1, length);
-    return true;
+    return fw::ReadStringResource(::GetModuleHandleA(nullptr), id, language, text);
 }
 
 std::wstring StringOf(LANGID language, UINT id) {

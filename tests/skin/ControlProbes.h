@@ -103,6 +103,16 @@ inline RECT Extent(const PixelCanvas& shot, COLORREF colour, RECT area) {
     return found;
 }
 
+// WM_PRINTCLIENT into a canvas filled with `under` first: what a control
+// draws straight onto its target leaves the rest of it so.
+inline std::unique_ptr<PixelCanvas> PrintClientOver(HWND window, COLORREF under) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    auto canvas = std::make_unique<PixelCanvas>(client.right, client.bottom, under);
+    ::SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas->DC()), PRF_CLIENT);
+    return canvas;
+}
+
 inline bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }

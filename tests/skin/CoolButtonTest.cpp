@@ -119,6 +119,30 @@ TEST_F(ButtonTest, AFlatButtonShowsOnlyTheBackgroundTheBitmapAndTheText) {
     EXPECT_EQ(text->At(1, 1), ControlHost::Pattern(11, 11));
 }
 
+TEST_F(ButtonTest, ATranslucentButtonBlendsItsFaceAtItsOpacityOverWhatLiesBehind) {
+    host.MakeBackground();
+    fw::Scoped<CCoolButton> button;
+    Make(button, "", BS_PUSHBUTTON, RECT{10, 10, 110, 40}, 100, COOL_TRANSLUCENT);
+    auto expected = [](int x, int y, int opacity) {
+        const COLORREF under = ControlHost::Pattern(10 + x, 10 + y);
+        auto mix = [opacity](int face, int back) { return (face * opacity + back * (255 - opacity)) / 255; };
+        return RGB(mix(GetRValue(kTestFace), GetRValue(under)), mix(GetGValue(kTestFace), GetGValue(under)),
+                   mix(GetBValue(kTestFace), GetBValue(under)));
+    };
+    for (int opacity : {128, 40}) {
+        button.SetOpacity(opacity);
+        button.InvalidateCache();
+        auto shot = PrintClient(button.Handle());
+        for (POINT p : {POINT{50, 15}, POINT{20, 8}, POINT{90, 25}}) {
+            EXPECT_COLOR_NEAR(shot->At(p.x, p.y), expected(p.x, p.y, opacity), 2) << opacity << " " << p.x;
+        }
+    }
+    // Opacity 255: the face alone.
+    button.SetOpacity(255);
+    button.InvalidateCache();
+    EXPECT_EQ(PrintClient(button.Handle())->At(50, 15), kTestFace);
+}
+
 // Which stencil and which colour, per state: white pixels take the state's
 // text colour, black ones leave the face.
 TEST_F(ButtonTest, AMonochromeStateBitmapFollowsTheTextColourOfTheState) {

@@ -227,6 +227,19 @@ TEST_F(SliderTest, TheAudioMeterRunsBetweenItsTwoLevels) {
         const COLORREF lowest = shot->At(x, extent.second);
         EXPECT_GT(GetGValue(lowest), GetRValue(lowest));
     }
+
+    // SetLevels shows the levels on screen at once, without a paint message.
+    ::UpdateWindow(slider.Handle());
+    slider.SetLevels(30, 100);
+    EXPECT_EQ(BarExtent(*ScreenShot(slider.Handle()), true, x, 0, 150).first, at(30));
+    RECT update{};
+    EXPECT_FALSE(::GetUpdateRect(slider.Handle(), &update, FALSE));
+    // With a paint pending it leaves the work to that paint.
+    ::InvalidateRect(slider.Handle(), nullptr, FALSE);
+    slider.SetLevels(60, 100);
+    EXPECT_EQ(BarExtent(*ScreenShot(slider.Handle()), true, x, 0, 150).first, at(30));
+    ::UpdateWindow(slider.Handle());
+    EXPECT_EQ(BarExtent(*ScreenShot(slider.Handle()), true, x, 0, 150).first, at(60));
 }
 
 TEST_F(SliderTest, TheSliderMeterShowsTheSelection) {
@@ -464,6 +477,53 @@ TEST_F(SliderTest, WithoutAFaceTheParentsBackgroundShowsAroundTheGroove) {
     EXPECT_EQ(shot->At(thumb.left, (thumb.top + thumb.bottom) / 2), slider.Color(clrFaceLight));
     // An opaque slider shows its own face instead.
     EXPECT_EQ(PrintClient(opaque.Handle())->At(140, 2), opaque.Color(clrFace));
+}
+
+// Translucent: the face is blended over the parent's background at the
+// opacity; the audio slider never blends.
+TEST_F(SliderTest, ATranslucentFaceLetsTheBackgroundThroughExceptOnTheAudioSlider) {
+    host.MakeBackground();
+    fw::Scoped<CCoolSliderCtrl> slider;
+    fw::Scoped<CAudioSlider> audio;
+    Make(slider, TBS_HORZ | TBS_NOTICKS, RECT{10, 10, 160, 40});
+    Make(audio, TBS_HORZ | TBS_NOTICKS, RECT{10, 50, 160, 80}, 101);
+    for (CCoolSliderCtrl* s : {static_cast<CCoolSliderCtrl*>(&slider), static_cast<CCoolSliderCtrl*>(&audio)}) {
+        s->SetOpacity(128);
+        ::SendMessageA(s->Handle(), WM_COOL_SETSTYLE, 0, COOL_TRANSLUCENT | COOL_AUTOSHADES);
+    }
+    const POINT p{140, 2};  // beside the groove, away from the thumb
+    auto blended = PrintClient(slider.Handle());
+    const COLORREF behind = SliderHost::Pattern(10 + p.x, 10 + p.y);
+    auto mix = [](BYTE face, BYTE back) { return static_cast<BYTE>((face * 128 + back * 127) / 255); };
+    const COLORREF expected = RGB(mix(GetRValue(kFace), GetRValue(behind)), mix(GetGValue(kFace), GetGValue(behind)),
+                                  mix(GetBValue(kFace), GetBValue(behind)));
+    EXPECT_COLOR_NEAR(blended->At(p.x, p.y), expected, 2);
+
+    EXPECT_EQ(PrintClient(audio.Handle())->At(p.x, p.y), kFace);
+    int style = 0;
+    ::SendMessageA(audio.Handle(), WM_COOL_GETSTYLE, 0, reinterpret_cast<LPARAM>(&style));
+    EXPECT_EQ(style & COOL_TRANSLUCENT, 0);
+}
+
+// The border of the extended styles is drawn in the scheme's colours.
+TEST_F(SliderTest, TheBorderTakesTheSchemesEdges) {
+    fw::Scoped<CCoolSliderCtrl> client, statik;
+    client.SetStyle(COOL_AUTOSHADES);
+    statik.SetStyle(COOL_AUTOSHADES);
+    ASSERT_TRUE(client.CreateControl(TRACKBAR_CLASSA, "", WS_CHILD | WS_VISIBLE | TBS_HORZ, RECT{10, 10, 160, 44},
+                                     host.Handle(), 100, WS_EX_CLIENTEDGE));
+    ASSERT_TRUE(statik.CreateControl(TRACKBAR_CLASSA, "", WS_CHILD | WS_VISIBLE | TBS_HORZ, RECT{10, 60, 160, 94},
+                                     host.Handle(), 101, WS_EX_STATICEDGE));
+    for (HWND h : {client.Handle(), statik.Handle()}) ::RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    auto sunken = ScreenShot(client.Handle());
+    const int w = sunken->Width(), h = sunken->Height();
+    EXPECT_EQ(sunken->At(0, 0), client.Color(clrFaceShadow));
+    EXPECT_EQ(sunken->At(w - 1, h - 1), client.Color(clrFaceLight));
+    EXPECT_EQ(sunken->At(1, 1), client.Color(clrFaceLight));
+    EXPECT_EQ(sunken->At(w - 2, h - 2), client.Color(clrFaceShadow));
+    auto raised = ScreenShot(statik.Handle());
+    EXPECT_EQ(raised->At(0, 5), statik.Color(clrFaceLight));
+    EXPECT_EQ(raised->At(raised->Width() - 1, 5), statik.Color(clrFaceShadow));
 }
 
 // Every paint of every kind and every window's life leaves the counts of GDI

@@ -372,17 +372,16 @@ TEST_F(SkinnedWindow, TheDefaultProcedureRunsUnseenForMessagesThatWouldPaint) {
 }
 
 // A layer redrawn through the scope keeps its new pixels through the next
-// parking, on every system class.
+// parking, on every system class and at every depth a display may have (rows
+// of an odd number of words included).
 TEST(CoolLayerScope, ARedrawnLayerKeepsItsNewPixels) {
-    for (int os : {CCoolDC::kOsWin95, CCoolDC::kOsWin98, CCoolDC::kOsWin9xOther, CCoolDC::kOsNT}) {
+    for (int os : {CCoolDC::kOsWin95, CCoolDC::kOsWin98, CCoolDC::kOsWin9xOther, CCoolDC::kOsNT})
+    for (int depth : {16, 24, 32}) {
         BindingChoice choice(false, os);
         CCoolBitmap layer;
-        {
-            HDC screen = ::GetDC(nullptr);
-            ASSERT_TRUE(layer.CreateCompatible(screen, 20, 10));
-            ::ReleaseDC(nullptr, screen);
-        }
-        const RECT all{0, 0, 20, 10};
+        ASSERT_TRUE(layer.CreateDib(21, 10, depth));
+        ASSERT_EQ(layer.GetBitsPixel(), depth);
+        const RECT all{0, 0, 21, 10};
         for (COLORREF colour : {RGB(200, 0, 0), RGB(0, 0, 200), RGB(0, 150, 0)}) {
             {
                 CCoolMemoryDC dc;
@@ -391,10 +390,14 @@ TEST(CoolLayerScope, ARedrawnLayerKeepsItsNewPixels) {
                 dc.FillSolidRect(all, colour);
             }
             EXPECT_EQ(layer.IsParked(), os != CCoolDC::kOsNT) << os;
-            PixelCanvas canvas(20, 10);
+            PixelCanvas canvas(21, 10);
             CCoolDC out(canvas.DC());
             ASSERT_TRUE(layer.Draw(out, 0, 0)) << os;
-            EXPECT_EQ(canvas.At(10, 5), colour) << os;
+            for (POINT p : {POINT{0, 0}, POINT{10, 5}, POINT{20, 9}}) {
+                // Five bits a channel at 16 bits per pixel.
+                EXPECT_COLOR_NEAR(canvas.At(p.x, p.y), colour, depth == 16 ? 8 : 0)
+                    << " system class " << os << " depth " << depth << " at " << p.x << "," << p.y;
+            }
         }
     }
 }

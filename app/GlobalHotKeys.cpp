@@ -1,0 +1,44 @@
+#include "app/GlobalHotKeys.h"
+
+#include "framework/Format.h"
+#include "framework/MessageBox.h"
+#include "framework/ResourceChain.h"
+#include "resources/resource.h"
+
+std::string HotKeyName(const HotKeyRow& row, const fw::ResourceChain& resources) {
+    std::string name;
+    auto add = [&name](const std::string& part) { name += name.empty() ? part : "+" + part; };
+    if (row.modifiers & MOD_CONTROL) add(resources.Text(IDS_KEY_CTRL));
+    if (row.modifiers & MOD_ALT) add(resources.Text(IDS_KEY_ALT));
+    if (row.modifiers & MOD_SHIFT) add(resources.Text(IDS_KEY_SHIFT));
+    // The table's keys are Space, letters and digits; letters and digits are their own names.
+    add(row.key == VK_SPACE ? resources.Text(IDS_KEY_SPACE) : std::string(1, static_cast<char>(row.key)));
+    return name;
+}
+
+std::string HotKeyWarning(bool on, const std::vector<HotKeyRow>& failed, const fw::ResourceChain& resources) {
+    std::string text = resources.Text(on ? IDS_HOTKEYS_NOT_SET : IDS_HOTKEYS_NOT_UNREGISTERED);
+    if (failed.empty()) return text;
+    std::string keys;
+    for (const HotKeyRow& row : failed) keys += (keys.empty() ? "" : ", ") + HotKeyName(row, resources);
+    const std::string concerned = resources.Text(IDS_HOTKEYS_FAILED_KEYS);
+    return text + "\n\n" + (concerned.empty() ? keys : fw::Format(concerned.c_str(), keys.c_str()));
+}
+
+std::vector<HotKeyRow> CGlobalHotKeys::Register(HWND window, bool on) {
+    std::vector<HotKeyRow> failed;
+    if (window == nullptr || !::IsWindow(window)) return failed;
+    registered_ = on;
+    const HotKeyRow* rows = HotKeyTable();
+    for (int i = 0; i < kHotKeyCount; ++i) {
+        const BOOL done = on ? ::RegisterHotKey(window, rows[i].id, rows[i].modifiers, rows[i].key)
+                             : ::UnregisterHotKey(window, rows[i].id);
+        if (!done) failed.push_back(rows[i]);
+    }
+    if (!failed.empty()) {
+        char caption[128] = {};
+        ::GetWindowTextA(window, caption, sizeof caption);
+        fw::ShowMessageBox(window, HotKeyWarning(on, failed, fw::Resources()), caption, MB_OK);
+    }
+    return failed;
+}

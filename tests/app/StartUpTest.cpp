@@ -1,0 +1,227 @@
+// The program's start-up and exit in this process, with a stand-in for the
+// main sheet: the order of the steps, the start options, the failure paths.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RegistryTree.h"
+#include "app/PanelApp.h"
+#include "driver/CardMixer.h"
+#include "driver/DriverIo.h"
+#include "framework/MessageBox.h"
+#include "framework/Window.h"
+#include "mixer/MixerApi.h"
+#include "mixer/MixerPresetSection.h"
+#include "resources/resource.h"
+#include "sim/SimDriver.h"
+#include "sim/SimMixer.h"
+#include "skin/CoolScheme.h"
+
+namespace {
+
+const std::string kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// What start-up does to the main sheet, recorded.
+struct SheetLog {
+    std::string caption;
+    DWORD style = 0;
+    std::vector<std::string> pictures;
+    HICON trayIcon = nullptr;
+    UINT trayMenu = 0;
+    bool mixerAliveAtDestruction = false;
+    bool destroyed = false;
+};
+
+class FakeSheet : public IPanelSheet {
+public:
+    FakeSheet(SheetLog& log, const std::string& caption, CPanelApp& app) : log_(log), app_(app) {
+        log_.caption = caption;
+    }
+    ~FakeSheet() override {
+        log_.destroyed = true;
+        log_.mixerAliveAtDestruction = app_.Mixer() != nullptr && app_.Mixer()->Channel().IsOpen();
+    }
+    bool CreateModeless(DWORD style) override {
+        log_.style = style;
+        return window_.Create(log_.caption.c_str(), style, 0, nullptr, 0, 0, 300, 200);
+    }
+    HWND Handle() const override { return window_.Handle(); }
+    void SetTrayIcon(HICON icon, UINT menuId) override {
+        log_.trayIcon = icon;
+        log_.trayMenu = menuId;
+        tray_ = true;
+    }
+    bool SetBackgroundBitmap(const std::string& file) override {
+        log_.pictures.push_back(file);
+        return true;
+    }
+    int GetOpacity() const override { return opacity_; }
+    void SetOpacity(int opacity) override { opacity_ = opacity; }
+    int GetStyle() const override { return style_; }
+    void SetStyle(int style) override { style_ = style; }
+    bool TrayFlag() const override { return tray_; }
+
+private:
+    SheetLog& log_;
+    CPanelApp& app_;
+    fw::Scoped<fw::Window> window_;
+    int opacity_ = 255;
+    int style_ = 0;
+    bool tray_ = false;
+};
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDefaultMixerApi(&sim::SimulatedMixerApi());
+        SetDefaultDriverIo(&sim::SimulatedDriverIo());
+        previousObserver_ = fw::SetMessageBoxObserver([this](const fw::MessageBoxRequest& request) {
+            boxes_.push_back(request);
+            return IDOK;
+        });
+        char temp[MAX_PATH] = {};
+        ::GetTempPathA(sizeof temp, temp);
+        presetPath_ = std::string(temp) + "start-up-" + std::to_string(::GetCurrentProcessId()) + ".msp";
+    }
+    void TearDown() override {
+        ::DeleteFileA(presetPath_.c_str());
+        sim::SetDriverPresent(true);
+        fw::SetMessageBoxObserver(previousObserver_);
+        SetDefaultMixerApi(nullptr);
+        SetDefaultDriverIo(nullptr);
+    }
+
+    static void StartCard(sim::Edition edition) {
+        sim::InstallDevices(sim::EditionDevices(edition));
+        sim::ResetDriver(edition);
+    }
+
+    // An application whose sheet factory builds the stand-in.
+    std::unique_ptr<CPanelApp> NewApp(std::vector<std::string> arguments) {
+        auto app = std::make_unique<CPanelApp>([this](const std::string& caption, CCardMixer&) {
+            ++sheetsBuilt_;
+            return std::make_unique<FakeSheet>(log_, caption, *appBeingStarted_);
+        });
+        app->SetArguments(std::move(arguments));
+        appBeingStarted_ = app.get();
+        return app;
+    }
+
+    testreg::SavedTree savedRunKey_{kRunKey};
+    testreg::SavedTree savedDriverKey_{"SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x"};
+    std::vector<fw::MessageBoxRequest> boxes_;
+    fw::MessageBoxObserver previousObserver_;
+    SheetLog log_;
+    int sheetsBuilt_ = 0;
+    CPanelApp* appBeingStarted_ = nullptr;
+    std::string presetPath_;
+};
+
+TEST_F(StartUpTest, WithoutTheCardTheUserIsToldAndTheAutostartValuesGo) {
+    struct Case {
+        const char* what;
+        bool mixerDevice;
+        bool driver;
+    } cases[] = {{"no mixer device", false, true}, {"no driver", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCard(sim::Edition::Quintor);
+        if (!c.mixerDevice) sim::InstallDevices({});
+        sim::SetDriverPresent(c.driver);
+        testreg::WriteString(kRunKey, "QUINTOR", "C:\\windows\\system32\\QUINTOR.exe /minimize");
+        testreg::WriteString(kRunKey, "Brava", "C:\\windows\\system32\\Brava.exe /minimize");
+        testreg::WriteString(kRunKey, "OtherProgram", "other.exe");
+        boxes_.clear();
+
+        auto app = NewApp({});
+        EXPECT_FALSE(app->InitInstance());
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].owner, nullptr);
+        EXPECT_EQ(boxes_[0].text, "Unable to create Mixer! Please check driver & Hardware.");
+        EXPECT_EQ(boxes_[0].caption, "Error");
+        EXPECT_EQ(boxes_[0].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+        EXPECT_FALSE(testreg::Read(kRunKey, "QUINTOR").present);
+        EXPECT_FALSE(testreg::Read(kRunKey, "Brava").present);
+        EXPECT_TRUE(testreg::Read(kRunKey, "OtherProgram").present);
+        EXPECT_EQ(sheetsBuilt_, 0);
+        app->ExitInstance(0);
+        EXPECT_EQ(app->Mixer(), nullptr);
+    }
+}
+
+TEST_F(StartUpTest, ARunningCopyHiddenInTheTrayIsShownAndStartUpEnds) {
+    StartCard(sim::Edition::Brava);
+    fw::Scoped<fw::Window> running;
+    ASSERT_TRUE(running.Create("Vox Brava 1024", IPanelSheet::kWindowStyle, 0, nullptr, 0, 0, 300, 200));
+    ASSERT_FALSE(::IsWindowVisible(running.Handle()));
+
+    auto app = NewApp({});
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_TRUE(::IsWindowVisible(running.Handle()));
+    EXPECT_FALSE(::IsIconic(running.Handle()));
+    EXPECT_EQ(sheetsBuilt_, 0);
+    EXPECT_TRUE(boxes_.empty());
+    app->ExitInstance(0);
+}
+
+TEST_F(StartUpTest, TheSheetIsBuiltForTheEditionWithTheStartOptions) {
+    StartCard(sim::Edition::Quintor);
+    testreg::WriteString(kRunKey, "QUINTOR", "QUINTOR.exe /minimize");
+    {
+        // A preset that sets the master volume; the card then holds another value.
+        CCardMixer writer;
+        ASSERT_TRUE(writer.CreateMixer());
+        ASSERT_TRUE(writer.SetValue(1, DWORD{1234}, DWORD{4321}));
+        ASSERT_TRUE(SavePresetFile(writer, presetPath_.c_str()));
+        ASSERT_TRUE(writer.SetValue(1, DWORD{60000}, DWORD{60000}));
+    }
+    auto app = NewApp({"/bgbmp", "back.bmp", "/bgop", "40", "/spbmp", "sp.bmp", "/minimize", presetPath_});
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(sheetsBuilt_, 1);
+    EXPECT_EQ(log_.caption, "Quintor 5.1+");
+    EXPECT_EQ(log_.style, 0x00CA0000u);
+    EXPECT_EQ(app->MainWindow(), app->Sheet()->Handle());
+    EXPECT_EQ(log_.pictures, std::vector<std::string>{"back.bmp"});
+    EXPECT_EQ(app->Sheet()->GetOpacity(), 40);
+    EXPECT_EQ(app->Sheet()->GetStyle(), COOL_TRANSLUCENT);
+    EXPECT_EQ(app->SpeakerPicturePath(), "sp.bmp");
+    // The autostart value is there: tray icon with the tray menu, and
+    // "minimize" leaves only the icon.
+    EXPECT_NE(log_.trayIcon, nullptr);
+    EXPECT_EQ(log_.trayMenu, static_cast<UINT>(IDR_TRAY_MENU));
+    EXPECT_FALSE(::IsWindowVisible(app->Sheet()->Handle()));
+    EXPECT_EQ(sim::ControlValues(0, 1), (std::vector<LONG>{1234, 4321}));
+    EXPECT_TRUE(boxes_.empty());
+
+    EXPECT_EQ(app->ExitInstance(7), 7);
+    EXPECT_TRUE(log_.destroyed);
+    EXPECT_TRUE(log_.mixerAliveAtDestruction);  // the sheet goes before the mixer
+    EXPECT_EQ(app->Mixer(), nullptr);
+    EXPECT_EQ(app->MainWindow(), nullptr);
+}
+
+TEST_F(StartUpTest, WithoutTheAutostartValueMinimizeGoesToTheTaskbar) {
+    StartCard(sim::Edition::Brava);
+    // The other edition's value does not count.
+    testreg::DeleteValue(kRunKey, "Brava");
+    testreg::WriteString(kRunKey, "QUINTOR", "QUINTOR.exe /minimize");
+    auto app = NewApp({"/minimize", "missing-preset.msp"});
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(log_.caption, "Vox Brava 1024");
+    EXPECT_EQ(log_.trayIcon, nullptr);
+    EXPECT_TRUE(::IsIconic(app->Sheet()->Handle()));
+    EXPECT_TRUE(boxes_.empty());
+    app->ExitInstance(0);
+
+    SheetLog second;
+    log_ = second;
+    auto plain = NewApp({});
+    ASSERT_TRUE(plain->InitInstance());
+    EXPECT_TRUE(::IsWindowVisible(plain->Sheet()->Handle()));
+    EXPECT_FALSE(::IsIconic(plain->Sheet()->Handle()));
+    plain->ExitInstance(0);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// panelpilot: drives a running control panel from outside, as a user would,
+// for the run command's screenshots:
+//   panelpilot wait CAPTION SECONDS   until a window with the caption exists (shown or hidden in the tray)
+//   panelpilot show CAPTION           "Show" of the tray menu
+//   panelpilot pages CAPTION          prints the sheet's page count
+//   panelpilot page CAPTION INDEX     selects a page
+//   panelpilot tray-menu CAPTION      opens the tray menu (as a right click on the icon)
+//   panelpilot close-menu CAPTION     closes an open menu
+//   panelpilot exit CAPTION SECONDS   "Exit" of the tray menu; waits until the window is gone
+// Exit code 0 done, 1 not found or timed out, 2 wrong use.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr UINT kTrayNotify = 1300;
+constexpr UINT kTrayIconId = 1;
+constexpr WPARAM kExitCommand = 32772;
+constexpr WPARAM kShowCommand = 32773;
+
+HWND FindPanel(const char* caption) { return ::FindWindowA(nullptr, caption); }
+
+bool WaitFor(const char* caption, int seconds, bool present) {
+    for (int waited = 0; waited <= seconds * 10; ++waited) {
+        HWND window = FindPanel(caption);
+        if ((window != nullptr) == present) return true;
+        ::Sleep(100);
+    }
+    return false;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: panelpilot wait|show|pages|page|tray-menu|close-menu|exit CAPTION [ARGUMENT]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    const std::string command = argv[1];
+    const char* caption = argv[2];
+    const int argument = argc > 3 ? std::atoi(argv[3]) : 0;
+    if (command == "wait") return WaitFor(caption, argument, true) ? 0 : 1;
+    HWND panel = FindPanel(caption);
+    if (panel == nullptr) {
+        std::fprintf(stderr, "no window \"%s\"\n", caption);
+        return 1;
+    }
+    if (command == "show") {
+        ::SendMessageA(panel, WM_COMMAND, kShowCommand, 0);
+        return ::IsWindowVisible(panel) ? 0 : 1;
+    }
+    if (command == "pages") {
+        HWND tab = reinterpret_cast<HWND>(::SendMessageA(panel, PSM_GETTABCONTROL, 0, 0));
+        std::printf("%d\n", tab != nullptr ? static_cast<int>(::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0)) : 0);
+        return tab != nullptr ? 0 : 1;
+    }
+    if (command == "page") return ::SendMessageA(panel, PSM_SETCURSEL, argument, 0) ? 0 : 1;
+    if (command == "tray-menu") {
+        // The menu's own message loop runs in the panel: post, do not wait.
+        ::SetForegroundWindow(panel);
+        return ::PostMessageA(panel, kTrayNotify, kTrayIconId, WM_RBUTTONUP) ? 0 : 1;
+    }
+    if (command == "close-menu") {
+        // The menu loop reads the keyboard messages of the panel's thread.
+        HWND menu = ::FindWindowA("#32768", nullptr);
+        if (menu != nullptr) ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        return ::PostMessageA(panel, WM_CANCELMODE, 0, 0) ? 0 : 1;
+    }
+    if (command == "exit") {
+        if (!::PostMessageA(panel, WM_COMMAND, kExitCommand, 0)) return 1;
+        return WaitFor(caption, argument > 0 ? argument : 10, false) ? 0 : 1;
+    }
+    return Usage();
+}
