@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "framework/ComboBox.h"
 #include "framework/DialogTemplate.h"
-#include "framework/StaticControl.h"
 #include "skin/CoolButton.h"
+#include "skin/CoolComboBox.h"
 #include "skin/CoolDialog.h"
 #include "skin/CoolPresets.h"
 #include "skin/CoolSliderCtrl.h"
+#include "skin/CoolStatic.h"
 
 // The dialog's texts as string ids of the program's resources; an id of 0,
 // or one the resources lack, shows the English text.
@@ -31,8 +31,8 @@ struct ColorSetupTexts {
 
 class CColorSetupDialog : public CCoolDialog {
 public:
-    using ComboBox = fw::ComboBox;
-    using Static = fw::StaticControl;
+    using ComboBox = CCoolComboBox;
+    using Static = CCoolStatic;
 
     // Control ids, in creation order.
     enum : int {

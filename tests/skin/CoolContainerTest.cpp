@@ -20,6 +20,7 @@
 #include "SkinWindowProbes.h"
 #include "framework/Application.h"
 #include "framework/PropertySheet.h"
+#include "skin/ColorSetupDialog.h"
 #include "skin/CoolStatusBarCtrl.h"
 
 namespace {
@@ -428,11 +429,19 @@ TEST_F(SkinnedContainers, ObjectCountsStayFlatOverManyContainers) {
         PrintClient(rig.Page(0).Handle());
         PrintClient(rig.Page(1).slider.Handle());
     };
+    auto colourDialogCycle = [] {
+        fw::Scoped<CColorSetupDialog> dialog(nullptr);
+        ASSERT_TRUE(dialog.CreateModeless(nullptr));
+        PrintClient(dialog.Handle());
+        PrintClient(dialog.DemoSlider().Handle());
+        PrintClient(dialog.PresetList().Handle());
+    };
     struct Kind {
         const char* what;
         std::function<void()> cycle;
     };
-    const Kind kinds[] = {{"dialog", dialogCycle}, {"sheet with pages", sheetCycle}};
+    const Kind kinds[] = {
+        {"dialog", dialogCycle}, {"sheet with pages", sheetCycle}, {"colour setup dialog", colourDialogCycle}};
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.what);
         kind.cycle();  // the first one loads what stays loaded (fonts, classes)
