@@ -67,8 +67,8 @@ BOOL CCoolButton::SetBitmaps(UINT normal, UINT pressed, UINT focus, UINT disable
     return all;
 }
 
-bool CCoolButton::IsDown() const {
-    return (State() & BST_PUSHED) != 0 || Check() == BST_CHECKED;
+bool CCoolButton::IsDown() {
+    return (own_.Call(Handle(), BM_GETSTATE) & BST_PUSHED) != 0 || own_.Call(Handle(), BM_GETCHECK) == BST_CHECKED;
 }
 
 void CCoolButton::Redraw() {
@@ -93,7 +93,7 @@ void CCoolButton::OnBeforePaint() {
     // The images depend on the kind of button, its alignment, its enabled
     // state and its font; visibility is no part of the look.
     const LONG style = ::GetWindowLongA(Handle(), GWL_STYLE) & ~WS_VISIBLE;
-    const HFONT font = Font();
+    const HFONT font = own_.Font(Handle());
     if (style == cachedStyle_ && font == cachedFont_) return;
     InvalidateCache();
     cachedStyle_ = style;
@@ -157,7 +157,7 @@ bool CCoolButton::EnsureImage(CCoolBitmap& image, CCoolDC& reference, const RECT
         image.Release();
         return false;
     }
-    CCoolMemoryDC layer(reference.Handle());
+    CCoolMemoryDC layer;  // screen-compatible, as the layers are
     CCoolLayerScope into(layer, image);
     if (!into) {
         image.Release();
@@ -221,7 +221,7 @@ void CCoolButton::DrawBackground(CCoolDC& dc, const RECT& client, LONG style) {
 void CCoolButton::Render(CCoolDC& dc, const RECT& client) {
     const LONG style = ::GetWindowLongA(Handle(), GWL_STYLE);
     DrawBackground(dc, client, style);
-    const HFONT font = Font();
+    const HFONT font = own_.Font(Handle());
     auto selected = dc.Select(font != nullptr ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
     switch (style & BS_TYPEMASK) {
     case BS_PUSHBUTTON:
@@ -315,7 +315,7 @@ RECT CCoolButton::BoxRect(CCoolDC& dc, const RECT& client, LONG style) const {
 void CCoolButton::DrawBoxButton(CCoolDC& dc, bool cross) {
     const RECT client = ClientRect();
     const LONG style = ::GetWindowLongA(Handle(), GWL_STYLE);
-    const bool checked = Check() != BST_UNCHECKED;
+    const bool checked = own_.Call(Handle(), BM_GETCHECK) != BST_UNCHECKED;
     const bool disabled = (style & WS_DISABLED) != 0;
     const COLORREF base = Color(disabled ? clrFace : clrCtrl);
     const COLORREF bright = Color(disabled ? clrFaceLight : clrCtrlBright);
@@ -382,7 +382,7 @@ void CCoolButton::DrawGroupBox(CCoolDC& dc) {
 void CCoolButton::DrawBitmap(CCoolDC& dc) {
     const LONG style = ::GetWindowLongA(Handle(), GWL_STYLE);
     // The button's own image is only borrowed for the call.
-    BorrowedBitmap own(reinterpret_cast<HBITMAP>(Send(BM_GETIMAGE, IMAGE_BITMAP, 0)));
+    BorrowedBitmap own(reinterpret_cast<HBITMAP>(own_.Call(Handle(), BM_GETIMAGE, IMAGE_BITMAP, 0)));
     CCoolBitmap* image = nullptr;
     if (!own.Get().IsEmpty()) {
         image = &own.Get();
@@ -420,7 +420,7 @@ void CCoolButton::DrawBitmap(CCoolDC& dc) {
 }
 
 void CCoolButton::DrawButtonText(CCoolDC& dc, const RECT& rect, LONG style, const COLORREF* colour) {
-    const std::string text = Text();
+    const std::string text = own_.Text(Handle());
     if (text.empty()) return;
     const bool multiline = (style & BS_MULTILINE) != 0;
     UINT format = multiline ? DT_WORDBREAK : DT_SINGLELINE;

@@ -13,6 +13,7 @@
 
 #include "framework/Button.h"
 #include "skin/CoolBitmap.h"
+#include "skin/CoolClassProcedure.h"
 #include "skin/CoolWindow.h"
 
 class CCoolButton : public CCoolWindow<fw::Button> {
@@ -57,7 +58,9 @@ protected:
     virtual void DrawButtonText(CCoolDC& dc, const RECT& rect, LONG style, const COLORREF* colour = nullptr);
 
     // Pushed, or checked.
-    bool IsDown() const;
+    bool IsDown();
+    // Reads of the button's own state during a paint.
+    CCoolClassProcedure& Own() { return own_; }
     // Redraws the button, and with WS_EX_TRANSPARENT its parent's area under it.
     void Redraw();
     // A push button's face: the cached image of the state (made with
@@ -81,6 +84,7 @@ private:
     void DrawBoxButton(CCoolDC& dc, bool cross);
     RECT BoxRect(CCoolDC& dc, const RECT& client, LONG style) const;
 
+    CCoolClassProcedure own_;
     COLORREF transparent_ = RGB(255, 0, 255);
     CCoolBitmap states_[kStateCount];
     bool focus_ = false;

@@ -97,10 +97,12 @@ LRESULT CCoolComboBox::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     return Base::WindowProc(msg, w, l);
 }
 
-HWND CCoolComboBox::EditField() const {
+HWND CCoolComboBox::EditField() {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
-    if (!::GetComboBoxInfo(Handle(), &info) || info.hwndItem == Handle()) return nullptr;
+    if (!own_.Call(Handle(), CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) || info.hwndItem == Handle()) {
+        return nullptr;
+    }
     return info.hwndItem;
 }
 
@@ -117,7 +119,7 @@ void CCoolComboBox::MakeImage(CCoolBitmap& image, CCoolDC& reference, const RECT
         image.Release();
         return;
     }
-    CCoolMemoryDC layer(reference.Handle());
+    CCoolMemoryDC layer;  // screen-compatible, as the layers are
     CCoolLayerScope into(layer, image);
     if (!into) {
         image.Release();
@@ -168,10 +170,11 @@ void CCoolComboBox::Render(CCoolDC& dc, const RECT& client) {
 
     const RECT inner = Inset(client, 1 + EdgeDepth());
     const RECT item{inner.left, inner.top, DropButton(client).left, inner.bottom};
-    const HFONT font = Font();
+    HWND window = Handle();
+    const HFONT font = own_.Font(window);
     auto selected = dc.Select(font != nullptr ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
     const LONG style = ::GetWindowLongA(Handle(), GWL_STYLE);
-    const int current = CurSel();
+    const int current = static_cast<int>(own_.Call(window, CB_GETCURSEL));
     if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
         DRAWITEMSTRUCT draw{};
         draw.CtlType = ODT_COMBOBOX;
@@ -182,13 +185,18 @@ void CCoolComboBox::Render(CCoolDC& dc, const RECT& client) {
         draw.hwndItem = Handle();
         draw.hDC = dc.Handle();
         draw.rcItem = item;
-        draw.itemData = current >= 0 ? static_cast<ULONG_PTR>(ItemData(current)) : 0;
+        draw.itemData = current >= 0 ? static_cast<ULONG_PTR>(own_.Call(window, CB_GETITEMDATA, static_cast<WPARAM>(current))) : 0;
         ::SendMessageA(Parent(), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
         return;
     }
     // An editable box shows its text in its edit field.
-    if (Count() <= 0 || EditField() != nullptr) return;
+    if (current < 0 || EditField() != nullptr) return;
+    const LRESULT length = own_.Call(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(current));
+    if (length == CB_ERR || length <= 0) return;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const LRESULT copied = own_.Call(window, CB_GETLBTEXT, static_cast<WPARAM>(current), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(copied > 0 && copied <= length ? static_cast<std::size_t>(copied) : 0);
     const COLORREF ink = (style & WS_DISABLED) ? Color(clrTextDim) : IsHovering() ? Color(clrTextLight) : Color(clrText);
-    dc.DrawEmbossedText(ItemText(current), item, DT_CENTER | DT_VCENTER | DT_SINGLELINE, ink, HasStyle(COOL_EMBOSS),
+    dc.DrawEmbossedText(text, item, DT_CENTER | DT_VCENTER | DT_SINGLELINE, ink, HasStyle(COOL_EMBOSS),
                         Color(clrFaceLight), Color(clrFaceShadow), CCoolDC::Emboss::Raised);
 }

@@ -7,6 +7,7 @@
 #include "framework/ComboBox.h"
 #include "framework/Gdi.h"
 #include "skin/CoolBitmap.h"
+#include "skin/CoolClassProcedure.h"
 #include "skin/CoolWindow.h"
 
 class CCoolComboBox : public CCoolWindow<fw::ComboBox> {
@@ -29,10 +30,11 @@ private:
     void MakeImage(CCoolBitmap& image, CCoolDC& reference, const RECT& client, bool pressed);
     RECT DropButton(const RECT& client) const;
     // The edit field of an editable combo box, or null.
-    HWND EditField() const;
+    HWND EditField();
     // The brush of the edit field and the list, in the face colour.
     HBRUSH ListBrush();
 
+    CCoolClassProcedure own_;  // reads of its own state during a paint
     bool focus_ = false;
     bool pressed_ = false;
     CCoolBitmap normal_;

@@ -167,7 +167,7 @@ void CCoolStatic::DrawBox(CCoolDC& dc, const RECT& client, bool disabled) {
     const bool useDisabled = disabled && !(ownBoxes_ && disabledBox_.IsEmpty());
     CCoolBitmap& box = useDisabled ? disabledBox_ : box_;
     if (box.IsEmpty() && !ownBoxes_ && box.CreateCompatible(dc.Handle(), Width(client), Height(client))) {
-        CCoolMemoryDC layer(dc.Handle());
+        CCoolMemoryDC layer;  // screen-compatible, as the layers are
         CCoolLayerScope into(layer, box);
         if (!into) {
             box.Release();
@@ -191,25 +191,26 @@ void CCoolStatic::Render(CCoolDC& dc, const RECT& client) {
     const LONG type = style & SS_TYPEMASK;
     const bool disabled = (style & WS_DISABLED) != 0;
     const int width = Width(client), height = Height(client);
-    const HFONT font = Font();
+    HWND window = Handle();
+    const HFONT font = own_.Font(window);
     auto selected = dc.Select(font != nullptr ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
     HDC hdc = dc.Handle();
 
     if (type == SS_BITMAP) {
-        BorrowedBitmap picture(reinterpret_cast<HBITMAP>(Send(STM_GETIMAGE, IMAGE_BITMAP, 0)));
+        BorrowedBitmap picture(reinterpret_cast<HBITMAP>(own_.Call(window, STM_GETIMAGE, IMAGE_BITMAP, 0)));
         if (!picture.Get().IsEmpty()) picture.Get().DrawTransparent(dc, client.left, client.top, transparent_);
         return;
     }
     if (type == SS_ICON) {
         // The picture is all an icon static shows.
-        if (HICON icon = reinterpret_cast<HICON>(Send(STM_GETICON))) {
+        if (HICON icon = reinterpret_cast<HICON>(own_.Call(window, STM_GETICON))) {
             ::DrawIconEx(hdc, client.left, client.top, icon, 0, 0, 0, nullptr, DI_NORMAL);
         }
         return;
     }
 
     // Measure: an empty text still gives the box and the frame a line height.
-    const std::string text = Text();
+    const std::string text = own_.Text(window);
     const std::string measured = text.empty() ? std::string("X") : text;
     const DWORD extent = ::GetTabbedTextExtentA(hdc, measured.c_str(), static_cast<int>(measured.size()), 0, nullptr);
     const int lineHeight = HIWORD(extent);

@@ -7,6 +7,7 @@
 
 #include "framework/StaticControl.h"
 #include "skin/CoolBitmap.h"
+#include "skin/CoolClassProcedure.h"
 #include "skin/CoolWindow.h"
 
 class CCoolStatic : public CCoolWindow<fw::StaticControl> {
@@ -48,6 +49,7 @@ private:
     // Repaints, with WS_EX_TRANSPARENT also the parent's area under the static.
     void Redraw();
 
+    CCoolClassProcedure own_;  // reads of its own state during a paint
     COLORREF transparent_ = RGB(255, 0, 255);
     CCoolBitmap box_;
     CCoolBitmap disabledBox_;

@@ -5,6 +5,7 @@
 
 #include "framework/StatusBar.h"
 #include "skin/CoolBitmap.h"
+#include "skin/CoolClassProcedure.h"
 #include "skin/CoolWindow.h"
 
 class CCoolStatusBarCtrl : public CCoolWindow<fw::StatusBar> {
@@ -20,5 +21,6 @@ private:
     // One part: its text in `area`, then its frame by its kind.
     void DrawPart(CCoolDC& dc, const RECT& area, int index);
 
+    CCoolClassProcedure own_;  // reads of its own parts during a paint
     CCoolBitmap background_;
 };

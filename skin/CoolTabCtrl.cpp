@@ -121,7 +121,7 @@ void CCoolTabCtrl::Render(CCoolDC& dc, const RECT& client) {
     const COLORREF light = Color(clrFaceLight), shadow = Color(clrFaceShadow);
     const int width = client.right - client.left, height = client.bottom - client.top;
     if (face_.IsEmpty() && face_.CreateCompatible(dc.Handle(), width, height)) {
-        CCoolMemoryDC layer(dc.Handle());
+        CCoolMemoryDC layer;  // screen-compatible, as the layers are
         CCoolLayerScope into(layer, face_);
         if (!into) {
             face_.Release();
@@ -138,10 +138,11 @@ void CCoolTabCtrl::Render(CCoolDC& dc, const RECT& client) {
     auto font = dc.Select(::GetStockObject(ANSI_VAR_FONT));
     const bool buttons = (::GetWindowLongA(Handle(), GWL_STYLE) & TCS_BUTTONS) != 0;
     if (!buttons) dc.Draw3dRect(client, light, shadow);
-    const int selected = CurSel();
+    HWND window = Handle();
+    const int selected = static_cast<int>(own_.Call(window, TCM_GETCURSEL));
     const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     RECT tab{};
-    for (int i = 0; ItemRect(i, tab); ++i) {
+    for (int i = 0; own_.Call(window, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tab)); ++i) {
         const bool isSelected = i == selected;
         if (isSelected) {
             const RECT page{client.left + 1, tab.bottom + 1, client.right - 1, client.bottom - 1};
@@ -164,7 +165,15 @@ void CCoolTabCtrl::Render(CCoolDC& dc, const RECT& client) {
             dc.Draw3dRect(tab, light, shadow);
         }
         if (IsTabDisabled(i)) continue;
-        const std::string caption = ItemText(i, 64);
+        // At most 63 characters of the caption.
+        char text[64] = {};
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        if (!own_.Call(window, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item))) continue;
+        // The control may point at its own copy instead of filling ours.
+        const std::string caption = item.pszText != nullptr ? item.pszText : "";
         if (buttons) {
             dc.DrawEmbossedText(caption, tab, format, Color(isSelected ? clrText : clrTextDim), HasStyle(COOL_EMBOSS),
                                 light, shadow, CCoolDC::Emboss::Engraved);

@@ -9,6 +9,7 @@
 
 #include "framework/TabControl.h"
 #include "skin/CoolBitmap.h"
+#include "skin/CoolClassProcedure.h"
 #include "skin/CoolWindow.h"
 
 class CCoolTabCtrl : public CCoolWindow<fw::TabControl> {
@@ -33,6 +34,7 @@ private:
     bool AllowsChangeTo(int target);
     bool SheetPageLetsGo();
 
+    CCoolClassProcedure own_;  // reads of its own tabs during a paint
     std::vector<int> disabled_;
     CCoolBitmap face_;
     // While the default handles a key: whether the guard approved the change

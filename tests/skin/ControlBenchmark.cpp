@@ -52,8 +52,6 @@ void Paint(fw::Window& control, CCoolWindowCore& skin, const char* what, Canvas&
 
 int main() {
     fw::Application::EnableCommonControls();
-    // As in the program, whose sheet holds one: msimg32 stays bound between paints.
-    CCoolDC binding;
     fw::Scoped<fw::Window> host;
     if (!host.Create("benchmark", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, nullptr, 0, 0, 420, 320)) return 1;
     Canvas canvas;
