@@ -153,8 +153,11 @@ bool CMixerSliderEx::Init() {
     const bool secondShowsMeter = stereo && separate_;
     setMeterStyle(*main_, meterAttached_);
     if (secondShowsMeter) setMeterStyle(*second_, meterAttached_);
+    rangeMin_ = 0;
+    rangeMax_ = steps - 1;
     if (meterAttached_) {
         main_->SetRange(0, height - 1);
+        rangeMax_ = height - 1;
         if (secondShowsMeter) second_->SetRange(0, height - 1);
         if (perTwelve > 0) pageSize = height / perTwelve;
     }
@@ -314,7 +317,7 @@ void CMixerSliderEx::UpdateMeter() {
     } else {
         return;
     }
-    const long long m0 = main_->RangeMin(), m1 = main_->RangeMax();
+    const long long m0 = rangeMin_, m1 = rangeMax_;
     const long long meterMax = meter_.Bounds.lMaximum;
     if (meterMax == 0) return;
     auto level = [&](long long value, long long current) {

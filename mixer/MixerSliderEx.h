@@ -92,6 +92,10 @@ private:
     bool snapshotEnabled_ = false;
     fw::Bitmap snapshot_;
     MIXERLINEA line_{};
+    // The main slider's range as Init set it: the meter's scale, read on
+    // every poll without asking the trackbar.
+    int rangeMin_ = 0;
+    int rangeMax_ = 0;
     bool meterAttached_ = false;
     DWORD meterId_ = 0;
     MIXERCONTROLA meter_{};
