@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MainSheetRig.h"
+#include "driver/RunningInstance.h"
 #include "framework/Application.h"
 #include "framework/MessageBox.h"
 #include "framework/RegistryKey.h"
@@ -222,6 +223,30 @@ TEST_F(MainSheetTest, TrayCommandsShowAndEndThePanel) {
     EXPECT_FALSE(Sheet().IsWindow());
     EXPECT_FALSE(Sheet().TrayFlag());  // the icon went with the window
     EXPECT_TRUE(QuitPosted());
+}
+
+TEST_F(MainSheetTest, ASecondStartBringsTheSheetBackFromTheTrayOrTheTaskbar) {
+    struct Case {
+        Edition edition;
+        int show;
+        bool tray;
+    } cases[] = {{Edition::Quintor, SW_HIDE, true}, {Edition::Brava, SW_SHOWMINIMIZED, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.show);
+        StartCard(c.edition);
+        ASSERT_TRUE(CreateSheet({PageSlot::kPlayback, PageSlot::kRecord}, c.show));
+        if (c.tray) {
+            Sheet().SetTrayIcon(::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)), IDR_TRAY_MENU);
+            // Closed into the tray.
+            Sheet().Send(WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        // The second copy finds this one by its caption.
+        EXPECT_FALSE(ActivateRunningInstance(c.edition == Edition::Quintor));
+        fw::Application::PumpPending();
+        EXPECT_TRUE(::IsWindowVisible(Sheet().Handle()));
+        EXPECT_FALSE(::IsIconic(Sheet().Handle()));
+        DestroySheet();
+    }
 }
 
 TEST_F(MainSheetTest, TheUninstallersMessageEndsThePanelInEitherState) {
