@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/ResourceChain.h"
+#include "mixer/MixerBase.h"
 
 namespace pages {
 
@@ -18,6 +19,16 @@ void SetShortName(MixerControlRecord& control, const std::string& text) {
     const std::size_t length = text.size() < room ? text.size() : room;
     std::memcpy(name, text.data(), length);
     name[length] = '\0';
+}
+
+void AttachSlider(CMixerSliderEx& slider, CMixerBase* mixer, const MixerLineRecord& line, DWORD controlId) {
+    slider.Attach(mixer, line.line.dwLineID, controlId);
+    for (const MixerControlRecord& control : line.controls) {
+        if (control.control.dwControlType != MIXERCONTROL_CONTROLTYPE_PEAKMETER) continue;
+        slider.AttachMeter(control.control.dwControlID);
+        slider.Init();
+        return;
+    }
 }
 
 DWORD BoostControlIdFor(const OSVERSIONINFOA& version) {

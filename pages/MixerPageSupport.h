@@ -8,6 +8,9 @@
 #include <string>
 
 #include "mixer/MixerRecords.h"
+#include "mixer/MixerSliderEx.h"
+
+class CMixerBase;
 
 namespace pages {
 
@@ -23,6 +26,10 @@ void SetShortName(MixerControlRecord& control, const std::string& text);
 // 2000 has none (0).
 DWORD BoostControlIdFor(const OSVERSIONINFOA& version);
 DWORD BoostControlIdOfThisSystem();
+
+// Binds `slider` to the line's control; when the line has a peak meter, the
+// slider shows it in its groove.
+void AttachSlider(CMixerSliderEx& slider, CMixerBase* mixer, const MixerLineRecord& line, DWORD controlId);
 
 inline bool HasType(const MixerControlRecord* control, DWORD type) {
     return control != nullptr && control->control.dwControlType == type;

@@ -62,7 +62,7 @@ bool CQVP51PagePlayIn::OnInitDialog() {
         device_->GetControl(kPlayback, column.source, column.volumeIndex, volume);
         device_->GetControl(kPlayback, column.source, column.muteIndex, mute);
         if (pages::HasType(volume, MIXERCONTROL_CONTROLTYPE_VOLUME)) {
-            sliders_[at].Attach(device_, line->line.dwLineID, volume->control.dwControlID);
+            pages::AttachSlider(sliders_[at], device_, *line, volume->control.dwControlID);
         } else {
             sliders_[at].Enable(false);
         }

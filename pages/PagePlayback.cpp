@@ -84,7 +84,7 @@ bool CQVP4PagePlayback::OnInitDialog() {
         for (MixerControlRecord& control : line->controls) {
             const MIXERCONTROLA& description = control.control;
             if (description.dwControlType == MIXERCONTROL_CONTROLTYPE_VOLUME) {
-                sliders_[at].Attach(device_, line->line.dwLineID, description.dwControlID);
+                pages::AttachSlider(sliders_[at], device_, *line, description.dwControlID);
             } else if (description.dwControlType == MIXERCONTROL_CONTROLTYPE_MUTE) {
                 mutes_[at].Attach(device_, line->line.dwLineID, description.dwControlID);
                 if (haveMuteText) mutes_[at].SetText(muteText);

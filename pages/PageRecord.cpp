@@ -123,7 +123,7 @@ void CQVP4PageRecord::BindColumns() {
         }
         for (MixerControlRecord& control : lines[at]->controls) {
             if (control.control.dwControlType != MIXERCONTROL_CONTROLTYPE_VOLUME) continue;
-            sliders_[at].Attach(device_, lines[at]->line.dwLineID, control.control.dwControlID);
+            pages::AttachSlider(sliders_[at], device_, *lines[at], control.control.dwControlID);
             break;
         }
         sources_[at].SetItem(static_cast<DWORD>(n), static_cast<DWORD>(itemOf[at]));

@@ -44,6 +44,7 @@ int main() {
     sim::ResetDriver(sim::Edition::Brava);
 
     fw::Application app;
+    app.SetInstance(::GetModuleHandleA(nullptr));
     CCardMixer mixer(sim::SimulatedDriverIo(), sim::SimulatedMixerApi());
     if (!mixer.CreateMixer()) {
         std::printf("no card\n");
@@ -65,7 +66,7 @@ int main() {
     ::GetVersionExA(&version);
 #pragma GCC diagnostic pop
     std::printf("platform %lu version %lu.%lu boost %lu\n", version.dwPlatformId, version.dwMajorVersion,
-                version.dwMinorVersion, page.Boost().ControlId());
+                version.dwMinorVersion, page.Boost().CMixerLink::ControlId());
     std::fflush(stdout);
     sheet.Destroy();
     return 0;

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, BoostVersionTest,
                                            VersionCase{"nt40", VER_PLATFORM_WIN32_NT, 4, 0, 0},
                                            VersionCase{"win2k", VER_PLATFORM_WIN32_NT, 5, 0, 16},
                                            VersionCase{"winxp64", VER_PLATFORM_WIN32_NT, 5, 2, 14},
-                                           VersionCase{"win10", VER_PLATFORM_WIN32_NT, 10, 0, 14}),
+                                           // Without a manifest naming Windows 10, a program is told 8 (6.2).
+                                           VersionCase{"win10", VER_PLATFORM_WIN32_NT, 6, 2, 14}),
                          [](const auto& info) { return std::string(info.param.wine); });
 
 }  // namespace

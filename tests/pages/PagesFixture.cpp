@@ -70,6 +70,8 @@ ToolRun RunCardTool(sim::Edition edition, const std::string& arguments) {
 }
 
 PagesFixture::PagesFixture() {
+    // The program's texts: this executable carries its resources.
+    app_.SetInstance(::GetModuleHandleA(nullptr));
     for (const char* path : kWrittenTrees) savedTrees_.push_back(std::make_unique<testreg::SavedTree>(path));
     savedTrees_.push_back(std::make_unique<testreg::SavedTree>(sim::kSharedCardKey));
 }

@@ -32,9 +32,9 @@ protected:
             const DWORD volume = ControlOf(lines[i], MIXERCONTROL_CONTROLTYPE_VOLUME, 0);
             const DWORD mute = ControlOf(lines[i], MIXERCONTROL_CONTROLTYPE_MUTE, 0);
             ASSERT_NE(volume, 0u);
-            EXPECT_EQ(Playback().Slider(column).ControlId(), volume);
+            EXPECT_EQ(Playback().Slider(column).CMixerLink::ControlId(), volume);
             EXPECT_NE(Playback().Slider(column).MainSlider(), nullptr);
-            EXPECT_EQ(Playback().Mute(column).ControlId(), mute);
+            EXPECT_EQ(Playback().Mute(column).CMixerLink::ControlId(), mute);
             EXPECT_EQ(TextOf(Item(kFirstMute + column)), "Mute");
             MixerControlRecord* control = nullptr;
             MixerLineRecord* line = nullptr;
@@ -68,7 +68,7 @@ TEST_F(PlaybackPageTest, TheBravaCardShowsNineColumnsAndTheBoostOfThisWindowsVer
     ExpectColumns({"Master Volume", "Wave", "Front Speakers", "Rear Speakers", "CD Audio", "Line In", "Auxiliary",
                    "Wavetable Synth", "Microphone"});
     // Wine reports a Windows later than XP: the on/off control 14.
-    EXPECT_EQ(Playback().Boost().ControlId(), 14u);
+    EXPECT_EQ(Playback().Boost().CMixerLink::ControlId(), 14u);
     EXPECT_EQ(TextOf(Item(kBoost)), "Boost");
     MixerControlRecord* boost = nullptr;
     ASSERT_TRUE(Mixer().LookupControl(14, boost));

@@ -40,17 +40,21 @@ protected:
             const HWND source = Item(kFirstSource + column), slider = Item(kFirstSlider + column);
             if (*columns[i].source == '\0') {
                 // Nothing to select or to set: greyed, and bound to nothing.
-                if (source != nullptr) EXPECT_FALSE(Enabled(source));
-                if (slider != nullptr) EXPECT_FALSE(Enabled(slider));
+                if (source != nullptr) {
+                    EXPECT_FALSE(Enabled(source));
+                }
+                if (slider != nullptr) {
+                    EXPECT_FALSE(Enabled(slider));
+                }
                 EXPECT_EQ(Record().Source(column).Mixer(), nullptr);
                 EXPECT_EQ(Record().Slider(column).MainSlider(), nullptr);
                 continue;
             }
             EXPECT_TRUE(Enabled(source));
-            EXPECT_EQ(Record().Source(column).ControlId(), MuxId());
+            EXPECT_EQ(Record().Source(column).CMixerLink::ControlId(), MuxId());
             EXPECT_EQ(Record().Source(column).ItemIndex(), DWORD(columns[i].item));
             EXPECT_EQ(TextOf(source), columns[i].caption);
-            EXPECT_EQ(Record().Slider(column).ControlId(),
+            EXPECT_EQ(Record().Slider(column).CMixerLink::ControlId(),
                       ControlOf(columns[i].source, MIXERCONTROL_CONTROLTYPE_VOLUME, 1));
         }
     }
@@ -71,7 +75,7 @@ TEST_F(RecordPageTest, TheFiveOneCardsSixSourcesTakeTemplate123InColumnOrder) {
                    {"CD Audio", 1, "CD"},
                    {"Line In", 3, "Line"},
                    {"S/PDIF In", 5, "S/PDIF In"}});
-    EXPECT_EQ(Record().Boost().ControlId(), ControlOf("Microphone", MIXERCONTROL_CONTROLTYPE_ONOFF, 1));
+    EXPECT_EQ(Record().Boost().CMixerLink::ControlId(), ControlOf("Microphone", MIXERCONTROL_CONTROLTYPE_ONOFF, 1));
     EXPECT_EQ(TextOf(Item(kBoost)), "Boost");
 
     // Choosing a source selects it alone on the card; the switches follow.

@@ -44,12 +44,12 @@ protected:
             EXPECT_EQ(Enabled(Item(kFirstSlider + column)), shown && want.volumeIndex >= 0);
             EXPECT_EQ(Enabled(Item(kFirstMute + column)), shown && want.muteIndex >= 0);
             if (shown && want.volumeIndex >= 0) {
-                EXPECT_EQ(Sources().Slider(column).ControlId(), ControlAt(want.line, want.volumeIndex));
+                EXPECT_EQ(Sources().Slider(column).CMixerLink::ControlId(), ControlAt(want.line, want.volumeIndex));
             } else {
                 EXPECT_EQ(Sources().Slider(column).MainSlider(), nullptr);
             }
             if (shown && want.muteIndex >= 0) {
-                EXPECT_EQ(Sources().Mute(column).ControlId(), ControlAt(want.line, want.muteIndex));
+                EXPECT_EQ(Sources().Mute(column).CMixerLink::ControlId(), ControlAt(want.line, want.muteIndex));
                 EXPECT_EQ(TextOf(Item(kFirstMute + column)), "Mute");
             } else {
                 EXPECT_EQ(Sources().Mute(column).Mixer(), nullptr);
@@ -76,7 +76,7 @@ TEST_F(SourcesPageTest, TheFiveOneCardShowsItsSevenInputsAndTheMicrophoneFromInd
     EXPECT_EQ(TextOf(Item(kFirstLabel)), "Wave");
     EXPECT_EQ(TextOf(Item(kFirstLabel + 1)), "Synth");
     EXPECT_EQ(TextOf(Item(kFirstLabel + 6)), "S/PDIF In");  // keeps the driver's name
-    EXPECT_EQ(Sources().Boost().ControlId(), ControlAt("Microphone", 1));
+    EXPECT_EQ(Sources().Boost().CMixerLink::ControlId(), ControlAt("Microphone", 1));
     EXPECT_EQ(TextOf(Item(kBoost)), "Boost");
 }
 
