@@ -11,6 +11,9 @@
 #include "framework/Format.h"
 #include "framework/RegistryKey.h"
 #include "framework/ToolTipText.h"
+#include "pages/PagePlayIn.h"
+#include "pages/PagePlayback.h"
+#include "pages/PageRecord.h"
 #include "resources/resource.h"
 #include "skin/CoolSchemeRegistry.h"
 
@@ -39,8 +42,11 @@ CQVP4Sheet::~CQVP4Sheet() {
 
 bool CQVP4Sheet::AddPages() {
     if (cardMixer_->GetDestinationCount() < 2) return false;
-    // Each page joins the set on a line of its own, in tab order; the Sources
-    // page only in the 5.1 edition (cardMixer_->SixChannel()).
+    // Each page joins the set on a line of its own, in tab order.
+    const bool sixChannel = cardMixer_->SixChannel() != 0;
+    JoinPage(PageSlot::kPlayback, std::make_unique<CQVP4PagePlayback>(cardMixer_));
+    if (sixChannel) JoinPage(PageSlot::kSources, std::make_unique<CQVP51PagePlayIn>(cardMixer_));
+    JoinPage(PageSlot::kRecord, std::make_unique<CQVP4PageRecord>(cardMixer_));
     return true;
 }
 

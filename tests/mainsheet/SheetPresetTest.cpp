@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(::CreateDirectoryA(folder_.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
         path_ = folder_ + "\\live.msp";
         StartCard(sim::Edition::Quintor);
-        ASSERT_TRUE(CreateSheet({PageSlot::kPlayback, PageSlot::kRecord, PageSlot::kMisc}));
+        ASSERT_TRUE(CreateSheet({PageSlot::kDigital, PageSlot::kMisc}));
     }
     void TearDown() override {
         MainSheetTest::TearDown();
@@ -149,23 +149,22 @@ TEST_F(SheetPresetTest, CtrlOLoadsTheFileAndTheShownPagesReadTheirControlsAgain)
     ASSERT_TRUE(Mixer().SetValue(1, DWORD{4000}, DWORD{5000}));
     ASSERT_TRUE(SavePresetFile(Mixer(), path_.c_str()));
     ASSERT_TRUE(Mixer().SetValue(1, DWORD{60000}, DWORD{60000}));
-    Sheet().SetActivePage(2);
+    Sheet().SetActivePage(Rig().PageIn(PageSlot::kMisc));
     {
         FileDialogUser user(path_);
         Sheet().Send(WM_HOTKEY, 33, 0);
         EXPECT_EQ(FileDialogUser::Answered(), 1);
     }
     EXPECT_EQ(CardValues(1), (std::vector<LONG>{4000, 5000}));
-    EXPECT_EQ(Rig().Page(0).refreshed, 1);
-    EXPECT_EQ(Rig().Page(1).refreshed, 0);  // never shown: it reads its state when it is
-    EXPECT_EQ(Rig().Page(2).refreshed, 1);
+    EXPECT_EQ(Rig().Page(PageSlot::kMisc).refreshed, 1);
+    EXPECT_EQ(Rig().Page(PageSlot::kDigital).refreshed, 0);  // never shown: it reads its state when it is
 
     // A file that cannot be opened: nothing happens.
     {
         FileDialogUser user(folder_ + "\\gone.msp");
         Sheet().LoadPreset();
     }
-    EXPECT_EQ(Rig().Page(0).refreshed, 1);
+    EXPECT_EQ(Rig().Page(PageSlot::kMisc).refreshed, 1);
     EXPECT_TRUE(boxes_.empty());
 }
 
