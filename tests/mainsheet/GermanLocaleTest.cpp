@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "MainSheetRig.h"
+#include "RunningPanel.h"
+#include "sim/SimCard.h"
 
 namespace {
 
@@ -42,6 +44,20 @@ TEST_F(GermanLocaleTest, TabsAndTheirLettersAreGermanOnAGermanSystem) {
     EXPECT_EQ(Sheet().ActiveIndex(), 7);
     PressSystemCharacter('3');
     EXPECT_EQ(Sheet().ActiveIndex(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The program itself, started from here, inherits the German locale.
+TEST(GermanProgram, BravapanelShowsGermanTabs) {
+    ASSERT_EQ(PRIMARYLANGID(::GetUserDefaultUILanguage()), LANG_GERMAN);
+    ASSERT_TRUE(sim::ConnectSharedCard(sim::Edition::Quintor));
+    panel_test::RunningPanel panel("", "quintor");
+    HWND window = panel.WaitForWindow("Quintor 5.1+");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(panel_test::TabCaptions(window), (std::vector<std::string>{"&Wiedergabe", "&Quellen", "&Aufnahme"}));
 }
 
 }  // namespace
