@@ -1,12 +1,14 @@
 // simcard: plays "another program" on the machine's simulated card. It lists
 // and sets mixer controls, switches the signal at the S/PDIF input and the
-// card's capabilities, and resets the card; a running control panel on the
+// card's capabilities, sets the echo cancellation mode as a control panel
+// does, and resets the card; a running control panel on the
 // same card sees every change at once.
 //
 //   simcard [--card quintor|brava|legacy] list
 //   simcard [--card ...] set <control-id | control name | line/control name> <value>...
 //   simcard [--card ...] spdif-signal on [rate] | off
 //   simcard [--card ...] caps [quad on|off] [synth newer|older]
+//   simcard [--card ...] aec 0|1|2
 //   simcard [--card ...] reset
 //
 // The card is the one BRAVA_SIMULATED_CARD names unless --card says otherwise
@@ -21,6 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "driver/AecStore.h"
+#include "driver/DeviceDiscovery.h"
+#include "driver/PropertyChannel.h"
 #include "sim/SimCard.h"
 #include "sim/SimDriver.h"
 #include "sim/SimMixer.h"
@@ -248,6 +253,22 @@ int Caps(int argc, char** argv) {
     return kDone;
 }
 
+// The echo cancellation mode, set the way a control panel sets it: kept in
+// the driver's key and sent to the driver.
+int Aec(int argc, char** argv) {
+    LONG mode = 0;
+    if (argc != 1 || !ParseNumber(argv[0], mode) || mode < 0 || mode > 2) return kUsage;
+    CPropertyChannel channel(sim::SimulatedDriverIo());
+    channel.SetHandle(OpenDriverDevice(sim::SimulatedDriverIo()));
+    if (!channel.IsOpen()) {
+        std::fprintf(stderr, "simcard: the card has no driver to take the mode\n");
+        return kRefused;
+    }
+    CAecStore aec(channel);
+    aec.SetAecMode(static_cast<int>(mode));
+    return kDone;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: simcard [--card quintor|brava|legacy] command\n"
@@ -255,6 +276,7 @@ int Usage() {
                  "  set <id | name | line/name> <value>... a control's values (one for every channel)\n"
                  "  spdif-signal on [rate] | off           the signal at the S/PDIF input\n"
                  "  caps [quad on|off] [synth newer|older] the driver's capabilities\n"
+                 "  aec 0|1|2                              the echo cancellation mode (never, auto, always)\n"
                  "  reset                                  the card back to its factory state\n");
     return kUsage;
 }
@@ -296,6 +318,8 @@ int main(int argc, char** argv) {
         result = SpdifSignal(rest, arguments);
     } else if (command == "caps") {
         result = Caps(rest, arguments);
+    } else if (command == "aec") {
+        result = Aec(rest, arguments);
     } else if (command == "reset" && rest == 0) {
         result = sim::ResetSharedCard() ? kDone : kRefused;
     }

@@ -109,9 +109,18 @@ LRESULT CCoolStatic::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         // Someone else took the mouse: no move will tell the pointer left.
         if (reinterpret_cast<HWND>(l) != Handle()) StopScrolling();
         break;
+    case WM_SETTEXT:
+        // A frame shows its caption, but the system's static may keep no
+        // text for the kinds it draws without one (Wine drops the message):
+        // the window itself keeps it.
+        if ((::GetWindowLongA(Handle(), GWL_STYLE) & SS_TYPEMASK) == kFrameType) {
+            const LRESULT result = ::DefWindowProcA(Handle(), msg, w, l);
+            Invalidate(true);
+            return result;
+        }
+        [[fallthrough]];
     case WM_SIZE:
-    case WM_ENABLE:
-    case WM_SETTEXT: {
+    case WM_ENABLE: {
         const LRESULT result = CCoolWindow<fw::StaticControl>::WindowProc(msg, w, l);
         Invalidate(true);
         return result;

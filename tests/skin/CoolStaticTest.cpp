@@ -130,6 +130,18 @@ TEST_F(StaticTest, FramesAreEngravedWithTheirCaptionOnTopAndLeaveTheirInside) {
     EXPECT_EQ(Extent(*disabled, frame.Color(clrTextDim), WholeOf(*disabled)), caption);
 }
 
+// Pages give their frames the caption of the user's language.
+TEST_F(StaticTest, AFrameTakesANewCaption) {
+    fw::Scoped<CCoolStatic> frame;
+    Make(frame, "Frame", SS_BLACKFRAME, RECT{10, 10, 210, 90});
+    const RECT before = Extent(*PrintClientOver(frame.Handle(), RGB(1, 2, 3)), kTestText, RECT{0, 0, 200, 20});
+    frame.SetText("A much longer caption");
+    EXPECT_EQ(frame.Text(), "A much longer caption");
+    auto shot = PrintClientOver(frame.Handle(), RGB(1, 2, 3));
+    const RECT after = Extent(*shot, kTestText, RECT{0, 0, 200, 20});
+    EXPECT_GT(after.right - after.left, 2 * (before.right - before.left));
+}
+
 TEST_F(StaticTest, APictureIsDrawnWithItsColourKeyTransparent) {
     const COLORREF under = RGB(1, 2, 3);
     fw::Scoped<CCoolStatic> picture;
