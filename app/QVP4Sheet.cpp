@@ -11,6 +11,9 @@
 #include "framework/Format.h"
 #include "framework/RegistryKey.h"
 #include "framework/ToolTipText.h"
+#include "pages/PagePlayIn.h"
+#include "pages/PagePlayback.h"
+#include "pages/PageRecord.h"
 #include "resources/resource.h"
 #include "skin/CoolSchemeRegistry.h"
 
@@ -20,16 +23,15 @@ namespace {
 constexpr UINT kCaptionIds[kPageSlotCount] = {IDS_TAB_PLAYBACK, IDS_TAB_SOURCES, IDS_TAB_RECORD, IDS_TAB_DIGITAL,
                                               IDS_TAB_EQ,       IDS_TAB_MIDI,    IDS_TAB_SETTINGS, IDS_TAB_MISC};
 
-constexpr int kSheetButtons[] = {IDCANCEL, fw::PropertySheet::kApplyButtonId, IDOK, IDHELP};
-
 }  // namespace
 
 CQVP4Sheet::CQVP4Sheet(const std::string& caption, CCardMixer& mixer, HWND parent, UINT firstPage)
-    : CCoolPropertySheet(caption, parent, firstPage), mixer_(&mixer) {
+    : cardMixer_(&mixer) {
     bigIcon_ = fw::Resources().IconResource(IDI_PROGRAM, ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
     smallIcon_ =
         fw::Resources().IconResource(IDI_PROGRAM, ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
-    AddPages();
+    // Keeps the mixer and builds the page set (AddPages).
+    Construct(caption, &mixer, parent, firstPage);
 }
 
 CQVP4Sheet::~CQVP4Sheet() {
@@ -39,9 +41,12 @@ CQVP4Sheet::~CQVP4Sheet() {
 }
 
 bool CQVP4Sheet::AddPages() {
-    if (mixer_->GetDestinationCount() < 2) return false;
-    // Each page joins the set on a line of its own, in tab order; the Sources
-    // page only in the 5.1 edition (mixer_->SixChannel()).
+    if (cardMixer_->GetDestinationCount() < 2) return false;
+    // Each page joins the set on a line of its own, in tab order.
+    const bool sixChannel = cardMixer_->SixChannel() != 0;
+    JoinPage(PageSlot::kPlayback, std::make_unique<CQVP4PagePlayback>(cardMixer_));
+    if (sixChannel) JoinPage(PageSlot::kSources, std::make_unique<CQVP51PagePlayIn>(cardMixer_));
+    JoinPage(PageSlot::kRecord, std::make_unique<CQVP4PageRecord>(cardMixer_));
     return true;
 }
 
@@ -57,30 +62,12 @@ bool CQVP4Sheet::OnInitDialog() {
     // The user's colours before anything is drawn or passed to the pages.
     CRegistryKey schemeKey;
     if (SetCoolSchemeKey(schemeKey)) LoadCoolScheme(*this, schemeKey);
-    const bool result = InitMixerSheet();
+    // Sizing, no standard buttons, 20 pixels taller, centred.
+    const bool result = Base::OnInitDialog();
     SetTabCaptions();
-    if (mixer_->HotKeys().GetGlobalHotKeys() != 0) RegisterHotKeys(true);
+    if (cardMixer_->HotKeys().GetGlobalHotKeys() != 0) RegisterHotKeys(true);
     Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
     Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
-    return result;
-}
-
-bool CQVP4Sheet::InitMixerSheet() {
-    const bool result = CCoolPropertySheet::OnInitDialog();
-    for (int id : kSheetButtons) {
-        if (HWND button = Item(id)) ::DestroyWindow(button);
-    }
-    RECT window = WindowRect();
-    ::SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left, window.bottom - window.top + 20,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // Centred on the work area: the panel has no owner.
-    RECT work{};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    window = WindowRect();
-    const int width = window.right - window.left, height = window.bottom - window.top;
-    ::SetWindowPos(Handle(), nullptr, work.left + (work.right - work.left - width) / 2,
-                   work.top + (work.bottom - work.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetBackgroundBitmap(nullptr, false);
     return result;
 }
 
@@ -104,7 +91,7 @@ void CQVP4Sheet::SetTabCaptions() {
 void CQVP4Sheet::RegisterHotKeys(bool on) { hotKeys_.Register(IsWindow() ? Handle() : nullptr, on); }
 
 void CQVP4Sheet::HotKeyAction(int id) {
-    switch (::HotKeyAction(*mixer_, id)) {
+    switch (::HotKeyAction(*cardMixer_, id)) {
     case HotKeyFollowUp::kRefreshEqPage:
         if (CCoolPropertyPage* eq = PageIn(PageSlot::kEq); eq != nullptr && eq->IsWindow()) eq->Refresh();
         break;
@@ -136,13 +123,13 @@ void CQVP4Sheet::ShowSettingsPage() {
 }
 
 void CQVP4Sheet::LoadPreset() {
-    if (!LoadPresetWithDialog(IsWindow() ? Handle() : nullptr, *mixer_)) return;
+    if (!LoadPresetWithDialog(IsWindow() ? Handle() : nullptr, *cardMixer_)) return;
     HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
     if (IsWindow()) RefreshPages();
     ::SetCursor(previous);
 }
 
-void CQVP4Sheet::SavePreset() { SavePresetWithDialog(IsWindow() ? Handle() : nullptr, *mixer_); }
+void CQVP4Sheet::SavePreset() { SavePresetWithDialog(IsWindow() ? Handle() : nullptr, *cardMixer_); }
 
 void CQVP4Sheet::EndPanel() { EndDialog(IDOK); }
 
@@ -166,7 +153,7 @@ bool CQVP4Sheet::PreTranslateMessage(MSG& msg) {
             return true;
         }
     }
-    return CCoolPropertySheet::PreTranslateMessage(msg);
+    return Base::PreTranslateMessage(msg);
 }
 
 LRESULT CQVP4Sheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
@@ -177,7 +164,7 @@ LRESULT CQVP4Sheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         EndPanel();
         return 0;
     }
-    return CCoolPropertySheet::WindowProc(msg, w, l);
+    return Base::WindowProc(msg, w, l);
 }
 
 bool CQVP4Sheet::OnCommand(UINT id, UINT code, HWND control) {
@@ -189,7 +176,7 @@ bool CQVP4Sheet::OnCommand(UINT id, UINT code, HWND control) {
         EndPanel();
         return true;
     }
-    return CCoolPropertySheet::OnCommand(id, code, control);
+    return Base::OnCommand(id, code, control);
 }
 
 bool CQVP4Sheet::OnNotify(NMHDR& header, LRESULT& result) {
@@ -206,5 +193,5 @@ bool CQVP4Sheet::OnNotify(NMHDR& header, LRESULT& result) {
         result = 0;
         return true;
     }
-    return CCoolPropertySheet::OnNotify(header, result);
+    return Base::OnNotify(header, result);
 }

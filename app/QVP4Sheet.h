@@ -12,7 +12,7 @@
 #include "app/PanelApp.h"
 #include "framework/ResourceChain.h"
 #include "skin/CoolPropertyPage.h"
-#include "skin/CoolPropertySheet.h"
+#include "mixer/MixerPropertySheet.h"
 
 class CCardMixer;
 
@@ -21,8 +21,9 @@ class CCardMixer;
 enum class PageSlot { kPlayback, kSources, kRecord, kDigital, kEq, kMidi, kSettings, kMisc };
 constexpr int kPageSlotCount = 8;
 
-class CQVP4Sheet : public CCoolPropertySheet, public IPanelSheet {
+class CQVP4Sheet : public CMixerPropertySheet, public IPanelSheet {
 public:
+    using Base = CMixerPropertySheet;
     // The uninstaller posts this to ask a running panel to end.
     static constexpr UINT kCloseMessage = 0x8004;
 
@@ -31,7 +32,7 @@ public:
 
     // The page set of the running edition; false, and no page, when the
     // mixer has fewer than 2 destinations.
-    virtual bool AddPages();
+    bool AddPages() override;
 
     // Registers (or unregisters) all 35 hot keys with the window; one warning
     // names the combinations that failed. Nothing happens without a window.
@@ -44,7 +45,7 @@ public:
     void LoadPreset();
     void SavePreset();
 
-    CCardMixer& Mixer() const { return *mixer_; }
+    CCardMixer& CardMixer() const { return *cardMixer_; }
     // The page in a slot, or null when the edition has none there.
     CCoolPropertyPage* PageIn(PageSlot slot) const { return pages_[static_cast<std::size_t>(slot)].get(); }
     // One letter per tab, in tab order ("-" for a caption without "&").
@@ -53,18 +54,18 @@ public:
     bool PreTranslateMessage(MSG& msg) override;
 
     // What start-up needs of the sheet.
-    using CCoolPropertySheet::CreateModeless;
-    bool CreateModeless(DWORD style) override { return CCoolPropertySheet::CreateModeless(nullptr, style, 0); }
+    using Base::CreateModeless;
+    bool CreateModeless(DWORD style) override { return Base::CreateModeless(nullptr, style, 0); }
     HWND Handle() const override { return fw::Window::Handle(); }
-    void SetTrayIcon(HICON icon, UINT menuId) override { CCoolPropertySheet::SetTrayIcon(icon, menuId); }
-    using CCoolPropertySheet::SetBackgroundBitmap;
+    void SetTrayIcon(HICON icon, UINT menuId) override { Base::SetTrayIcon(icon, menuId); }
+    using Base::SetBackgroundBitmap;
     bool SetBackgroundBitmap(const std::string& file) override {
-        return CCoolPropertySheet::SetBackgroundBitmap(file.c_str(), false);
+        return Base::SetBackgroundBitmap(file.c_str(), false);
     }
-    int GetOpacity() const override { return CCoolPropertySheet::GetOpacity(); }
-    void SetOpacity(int opacity) override { CCoolPropertySheet::SetOpacity(opacity); }
-    int GetStyle() const override { return CCoolPropertySheet::Style(); }
-    void SetStyle(int style) override { CCoolPropertySheet::SetStyle(style); }
+    int GetOpacity() const override { return Base::GetOpacity(); }
+    void SetOpacity(int opacity) override { Base::SetOpacity(opacity); }
+    int GetStyle() const override { return Base::Style(); }
+    void SetStyle(int style) override { Base::SetStyle(style); }
     bool TrayFlag() const override { return TrayIcon().wanted; }
 
 protected:
@@ -78,15 +79,12 @@ protected:
     bool OnNotify(NMHDR& header, LRESULT& result) override;
 
 private:
-    // Until the mixer sheet takes them over: no standard buttons, 20 pixels
-    // taller for the room they leave, centred.
-    bool InitMixerSheet();
     void SetTabCaptions();
     void ShowSettingsPage();
     // Exit of the tray menu and the uninstaller's request.
     void EndPanel();
 
-    CCardMixer* mixer_;
+    CCardMixer* cardMixer_;
     std::array<std::unique_ptr<CCoolPropertyPage>, kPageSlotCount> pages_;
     std::array<PageSlot, kPageSlotCount> tabSlots_{};  // the slot of each tab, in tab order
     std::string letters_;

@@ -2,6 +2,9 @@
 # generic mixer page and sheet. The model itself knows nothing of the skin.
 add_library(mixer_controls STATIC
     ${CMAKE_CURRENT_LIST_DIR}/MixerButton.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MixerMuxControl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MixerPropertyPage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MixerPropertySheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MixerSliderEx.cpp
 )
 target_include_directories(mixer_controls PUBLIC ${PROJECT_SOURCE_DIR})

@@ -16,6 +16,10 @@ public:
 
     // Re-reads the page's controls (after a preset load or a hot key).
     virtual void Refresh() {}
+    // The size a page asks its sheet for, in pixels; 0 leaves the sheet the
+    // size of its page templates.
+    virtual int GetPageWidth() { return 0; }
+    virtual int GetPageHeight() { return 0; }
 
     // The background requests climb to the sheet: a skinned page parent is
     // asked directly, any other parent by message.

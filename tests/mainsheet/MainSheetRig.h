@@ -19,22 +19,18 @@
 #include "framework/RegistryKey.h"
 #include "skin/CoolSchemeRegistry.h"
 
-// The sheet with counting pages in the given slots, in tab order.
+// The sheet with its own pages and counting pages in the given slots of
+// pages that are not built yet (in tab order, after the sheet's own).
 class TestSheet : public CQVP4Sheet {
 public:
     TestSheet(const std::string& caption, CCardMixer& mixer, const std::vector<PageSlot>& slots)
         : CQVP4Sheet(caption, mixer) {
-        for (PageSlot slot : slots) {
-            auto page = std::make_unique<CountingPage>(template_.Get());
-            tabs_.push_back(page.get());
-            JoinPage(slot, std::move(page));
-        }
+        for (PageSlot slot : slots) JoinPage(slot, std::make_unique<CountingPage>(template_.Get()));
     }
-    CountingPage& Page(int tab) { return *tabs_.at(static_cast<std::size_t>(tab)); }
+    CountingPage& Page(PageSlot slot) { return dynamic_cast<CountingPage&>(*PageIn(slot)); }
 
 private:
     fw::DialogTemplate template_ = SkinnedPageTemplate("Test page");
-    std::vector<CountingPage*> tabs_;
 };
 
 // Records the keys that reach a window.

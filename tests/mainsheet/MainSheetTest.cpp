@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MainSheetRig.h"
+#include "driver/RunningInstance.h"
 #include "framework/Application.h"
 #include "framework/MessageBox.h"
 #include "framework/RegistryKey.h"
@@ -25,10 +26,10 @@ using sim::Edition;
 constexpr DWORD kMasterVolume = 1;  // on both cards
 constexpr LONG kStep = 65535 / 32;
 
-const PageSlot kQuintorSlots[] = {PageSlot::kPlayback, PageSlot::kSources, PageSlot::kRecord, PageSlot::kDigital,
-                                  PageSlot::kEq,       PageSlot::kMidi,    PageSlot::kSettings, PageSlot::kMisc};
-const PageSlot kBravaSlots[] = {PageSlot::kPlayback, PageSlot::kRecord, PageSlot::kDigital, PageSlot::kEq,
-                                PageSlot::kMidi,     PageSlot::kSettings, PageSlot::kMisc};
+// Test pages where the product's pages are not built yet; the sheet's own
+// pages (Playback, Sources in the 5.1 edition, Record) come first.
+const std::vector<PageSlot> kLaterSlots = {PageSlot::kDigital, PageSlot::kEq, PageSlot::kMidi, PageSlot::kSettings,
+                                           PageSlot::kMisc};
 
 std::string TabText(HWND tab, int index) {
     char text[64] = {};
@@ -43,18 +44,15 @@ std::string TabText(HWND tab, int index) {
 TEST_F(MainSheetTest, TabsTakeTheirCaptionsAndLettersAndAltSelectsByLetter) {
     struct Case {
         Edition edition;
-        std::vector<PageSlot> slots;
         std::vector<std::string> captions;
         std::string letters;
         int altS;  // the tab Alt+S selects
     } cases[] = {
         {Edition::Quintor,
-         {std::begin(kQuintorSlots), std::end(kQuintorSlots)},
          {"&Playback", "&Sources", "&Record", "&Digital", "&EQ", "&MIDI", "3D &Settings", "M&isc"},
          "PSRDEMSI",
          1},  // Sources comes before 3D Settings
         {Edition::Brava,
-         {std::begin(kBravaSlots), std::end(kBravaSlots)},
          {"&Playback", "&Record", "&Digital", "&EQ", "&MIDI", "3D &Settings", "M&isc"},
          "PRDEMSI",
          5},
@@ -62,7 +60,7 @@ TEST_F(MainSheetTest, TabsTakeTheirCaptionsAndLettersAndAltSelectsByLetter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letters);
         StartCard(c.edition);
-        ASSERT_TRUE(CreateSheet(c.slots));
+        ASSERT_TRUE(CreateSheet(kLaterSlots));
         HWND tab = Sheet().fw::PropertySheet::TabControl();
         ASSERT_NE(tab, nullptr);
         ASSERT_EQ(::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(c.captions.size()));
@@ -84,7 +82,7 @@ TEST_F(MainSheetTest, TheWindowHasTheProgramIconTheUsersColoursAndNoStandardButt
     StartCard(Edition::Brava);
     ASSERT_TRUE(panelKey_.SetDWORD("ColBgrd", 0x00203040));
     ASSERT_TRUE(panelKey_.SetDWORD("ColText", 0x00E0E0E0));
-    ASSERT_TRUE(CreateSheet({PageSlot::kPlayback, PageSlot::kRecord}));
+    ASSERT_TRUE(CreateSheet({}));
     EXPECT_EQ(Sheet().Color(clrFace), 0x00203040u);
     EXPECT_EQ(Sheet().Color(clrText), 0x00E0E0E0u);
     EXPECT_NE(Sheet().Send(WM_GETICON, ICON_BIG), 0);
@@ -97,7 +95,8 @@ TEST_F(MainSheetTest, TheWindowHasTheProgramIconTheUsersColoursAndNoStandardButt
 
 TEST_F(MainSheetTest, FKeysSelectPagesUpToThePageCountAndLeaveTheRestToTheFocusedControl) {
     StartCard(Edition::Brava);
-    ASSERT_TRUE(CreateSheet({PageSlot::kPlayback, PageSlot::kRecord, PageSlot::kMisc}));
+    ASSERT_TRUE(CreateSheet({PageSlot::kMisc}));  // Playback, Record, Misc
+    ASSERT_EQ(Sheet().PageCount(), 3);
     PressKey(VK_F6);
     EXPECT_EQ(Sheet().ActiveIndex(), 1);
     PressKey(VK_F5);
@@ -106,21 +105,21 @@ TEST_F(MainSheetTest, FKeysSelectPagesUpToThePageCountAndLeaveTheRestToTheFocuse
     EXPECT_EQ(Sheet().ActiveIndex(), 2);
 
     // F5 + page count and beyond go to the control that has the focus.
-    Sheet().SetActivePage(0);
-    KeyRecorder recorder(Rig().Page(0).button.Handle());
-    for (UINT key : {static_cast<UINT>(VK_F8), static_cast<UINT>(VK_F12)}) PressKey(key, Rig().Page(0).button.Handle());
-    EXPECT_EQ(Sheet().ActiveIndex(), 0);
+    HWND button = Rig().Page(PageSlot::kMisc).button.Handle();
+    KeyRecorder recorder(button);
+    for (UINT key : {static_cast<UINT>(VK_F8), static_cast<UINT>(VK_F12)}) PressKey(key, button);
+    EXPECT_EQ(Sheet().ActiveIndex(), 2);
     EXPECT_EQ(recorder.keys, (std::vector<WPARAM>{VK_F8, VK_F12}));
     // With a modifier held an F-key selects nothing.
     HoldKeys({VK_SHIFT});
     PressKey(VK_F6);
-    EXPECT_EQ(Sheet().ActiveIndex(), 0);
+    EXPECT_EQ(Sheet().ActiveIndex(), 2);
 }
 
 TEST_F(MainSheetTest, HotKeysWorkInsideTheWindowWhileTheyAreNotGlobal) {
     StartCard(Edition::Quintor);
     SetFromOutside(kMasterVolume, {10000, 20000});
-    ASSERT_TRUE(CreateSheet({PageSlot::kPlayback, PageSlot::kRecord}));
+    ASSERT_TRUE(CreateSheet({}));
     EXPECT_FALSE(Sheet().HotKeysRegistered());
     EXPECT_TRUE(FreeForAnotherProgram(MOD_CONTROL, VK_SPACE));
 
@@ -141,7 +140,7 @@ TEST_F(MainSheetTest, GlobalHotKeysAreTheSystemsAndTheWindowLeavesThemAlone) {
     StartCard(Edition::Quintor);
     SetFromOutside(kMasterVolume, {65535 - 10, 30000});
     ASSERT_TRUE(panelKey_.SetDWORD("GlobalHotKeys", 1));
-    ASSERT_TRUE(CreateSheet({PageSlot::kPlayback, PageSlot::kRecord}));
+    ASSERT_TRUE(CreateSheet({}));
     EXPECT_TRUE(Sheet().HotKeysRegistered());
     EXPECT_FALSE(FreeForAnotherProgram(MOD_CONTROL, VK_SPACE));
     EXPECT_FALSE(FreeForAnotherProgram(MOD_CONTROL | MOD_SHIFT, 'X'));
@@ -166,7 +165,7 @@ TEST_F(MainSheetTest, KeysHeldByAnotherProgramAreNamedInOneWarningOfTheSheet) {
     ASSERT_TRUE(::RegisterHotKey(otherProgram_.Handle(), 1, MOD_CONTROL | MOD_ALT, 'D'));
     ASSERT_TRUE(::RegisterHotKey(otherProgram_.Handle(), 2, MOD_CONTROL, 'S'));
     ASSERT_TRUE(panelKey_.SetDWORD("GlobalHotKeys", 1));
-    ASSERT_TRUE(CreateSheet({PageSlot::kPlayback, PageSlot::kRecord}));
+    ASSERT_TRUE(CreateSheet({}));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].owner, Sheet().Handle());
     EXPECT_EQ(boxes_[0].caption, "Vox Brava 1024");
@@ -178,11 +177,11 @@ TEST_F(MainSheetTest, KeysHeldByAnotherProgramAreNamedInOneWarningOfTheSheet) {
 
 TEST_F(MainSheetTest, HotKeysRefreshAndSelectThePagesTheyChange) {
     StartCard(Edition::Quintor);
-    ASSERT_TRUE(CreateSheet({kQuintorSlots, kQuintorSlots + 8}));
+    ASSERT_TRUE(CreateSheet(kLaterSlots));
     // Every page once shown, so that each has a window to refresh.
     for (int i = 7; i >= 0; --i) Sheet().SetActivePage(i);
-    CountingPage& eq = Rig().Page(4);
-    CountingPage& settings = Rig().Page(6);
+    CountingPage& eq = Rig().Page(PageSlot::kEq);
+    CountingPage& settings = Rig().Page(PageSlot::kSettings);
 
     const bool eqBefore = sim::SimulatedDriverState().eqEnabled;
     Sheet().Send(WM_HOTKEY, 28, 0);  // Ctrl+Alt+E
@@ -200,7 +199,7 @@ TEST_F(MainSheetTest, HotKeysRefreshAndSelectThePagesTheyChange) {
 
 TEST_F(MainSheetTest, TrayCommandsShowAndEndThePanel) {
     StartCard(Edition::Quintor);
-    ASSERT_TRUE(CreateSheet({PageSlot::kPlayback, PageSlot::kRecord}, SW_HIDE));
+    ASSERT_TRUE(CreateSheet({}, SW_HIDE));
     Sheet().SetTrayIcon(::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)), IDR_TRAY_MENU);
     app_.SetMainWindow(Sheet().Handle());
 
@@ -224,11 +223,35 @@ TEST_F(MainSheetTest, TrayCommandsShowAndEndThePanel) {
     EXPECT_TRUE(QuitPosted());
 }
 
+TEST_F(MainSheetTest, ASecondStartBringsTheSheetBackFromTheTrayOrTheTaskbar) {
+    struct Case {
+        Edition edition;
+        int show;
+        bool tray;
+    } cases[] = {{Edition::Quintor, SW_HIDE, true}, {Edition::Brava, SW_SHOWMINIMIZED, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.show);
+        StartCard(c.edition);
+        ASSERT_TRUE(CreateSheet({}, c.show));
+        if (c.tray) {
+            Sheet().SetTrayIcon(::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)), IDR_TRAY_MENU);
+            // Closed into the tray.
+            Sheet().Send(WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        // The second copy finds this one by its caption.
+        EXPECT_FALSE(ActivateRunningInstance(c.edition == Edition::Quintor));
+        fw::Application::PumpPending();
+        EXPECT_TRUE(::IsWindowVisible(Sheet().Handle()));
+        EXPECT_FALSE(::IsIconic(Sheet().Handle()));
+        DestroySheet();
+    }
+}
+
 TEST_F(MainSheetTest, TheUninstallersMessageEndsThePanelInEitherState) {
     for (int show : {SW_SHOWNORMAL, SW_HIDE, SW_SHOWMINIMIZED}) {
         SCOPED_TRACE(show);
         StartCard(Edition::Brava);
-        ASSERT_TRUE(CreateSheet({PageSlot::kPlayback, PageSlot::kRecord}, show));
+        ASSERT_TRUE(CreateSheet({}, show));
         app_.SetMainWindow(Sheet().Handle());
         ::PostMessageA(::FindWindowA(nullptr, "Vox Brava 1024"), CQVP4Sheet::kCloseMessage, 0, 0);
         fw::Application::PumpPending();
@@ -240,8 +263,9 @@ TEST_F(MainSheetTest, TheUninstallersMessageEndsThePanelInEitherState) {
 
 TEST_F(MainSheetTest, TooltipsThatAskTheSheetAreToldTheControlId) {
     StartCard(Edition::Brava);
-    ASSERT_TRUE(CreateSheet({PageSlot::kPlayback, PageSlot::kRecord}));
-    HWND button = Rig().Page(0).button.Handle();
+    ASSERT_TRUE(CreateSheet({PageSlot::kMisc}));
+    Sheet().SetActivePage(Rig().PageIn(PageSlot::kMisc));
+    HWND button = Rig().Page(PageSlot::kMisc).button.Handle();
 
     NMTTDISPINFOA ansi{};
     ansi.hdr.code = TTN_GETDISPINFOA;
