@@ -11,22 +11,16 @@
 #include "app/QVP4Sheet.h"
 #include "driver/CardMixer.h"
 #include "framework/Application.h"
-#include "pages/PagePlayIn.h"
-#include "pages/PagePlayback.h"
-#include "pages/PageRecord.h"
+#include "mixer/MixerSliderEx.h"
 #include "sim/SimDriver.h"
 #include "sim/SimMixer.h"
 
 namespace {
 
+// The program's main sheet with the pages of the 5.1 edition.
 class BenchSheet : public CQVP4Sheet {
 public:
-    BenchSheet(CCardMixer& mixer) : CQVP4Sheet("Quintor 5.1+", mixer) {
-        if (PageIn(PageSlot::kPlayback) == nullptr) JoinPage(PageSlot::kPlayback, std::make_unique<CQVP4PagePlayback>(&mixer));
-        if (PageIn(PageSlot::kSources) == nullptr) JoinPage(PageSlot::kSources, std::make_unique<CQVP51PagePlayIn>(&mixer));
-        if (PageIn(PageSlot::kRecord) == nullptr) JoinPage(PageSlot::kRecord, std::make_unique<CQVP4PageRecord>(&mixer));
-    }
-    using CQVP4Sheet::PageIn;
+    explicit BenchSheet(CCardMixer& mixer) : CQVP4Sheet("Quintor 5.1+", mixer) {}
 };
 
 double ProcessSeconds() {

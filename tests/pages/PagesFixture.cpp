@@ -26,13 +26,7 @@ std::string WindowsPath(const std::string& path) {
 
 }  // namespace
 
-MixerPagesSheet::MixerPagesSheet(const std::string& caption, CCardMixer& mixer) : CQVP4Sheet(caption, mixer) {
-    // The slots the main sheet gives these pages, in tab order.
-    if (PageIn(PageSlot::kPlayback) == nullptr) JoinPage(PageSlot::kPlayback, std::make_unique<CQVP4PagePlayback>(&mixer));
-    if (mixer.SixChannel() && PageIn(PageSlot::kSources) == nullptr)
-        JoinPage(PageSlot::kSources, std::make_unique<CQVP51PagePlayIn>(&mixer));
-    if (PageIn(PageSlot::kRecord) == nullptr) JoinPage(PageSlot::kRecord, std::make_unique<CQVP4PageRecord>(&mixer));
-}
+MixerPagesSheet::MixerPagesSheet(const std::string& caption, CCardMixer& mixer) : CQVP4Sheet(caption, mixer) {}
 
 ToolRun RunProgram(const std::string& path, const std::string& arguments) {
     ToolRun run;

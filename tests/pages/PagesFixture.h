@@ -20,7 +20,7 @@
 #include "pages/PageRecord.h"
 #include "sim/SimMixer.h"
 
-// The main sheet with the mixer pages of the running edition.
+// The program's main sheet, with the pages of the running edition.
 class MixerPagesSheet : public CQVP4Sheet {
 public:
     MixerPagesSheet(const std::string& caption, CCardMixer& mixer);
