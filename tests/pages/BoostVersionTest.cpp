@@ -26,6 +26,8 @@ void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.wine; }
 class BoostVersionTest : public ::testing::TestWithParam<VersionCase> {
 protected:
     void TearDown() override { ::RegDeleteTreeA(HKEY_CURRENT_USER, kProbeKey); }
+    // What the probe's card writes goes back when the case ends.
+    std::vector<std::unique_ptr<testreg::SavedTree>> savedTrees_ = SaveCardTrees();
 };
 
 TEST_P(BoostVersionTest, TheBoostSwitchTakesTheOnOffControlOfTheReportedVersion) {

@@ -66,8 +66,7 @@ ToolRun RunCardTool(sim::Edition edition, const std::string& arguments) {
 PagesFixture::PagesFixture() {
     // The program's texts: this executable carries its resources.
     app_.SetInstance(::GetModuleHandleA(nullptr));
-    for (const char* path : kWrittenTrees) savedTrees_.push_back(std::make_unique<testreg::SavedTree>(path));
-    savedTrees_.push_back(std::make_unique<testreg::SavedTree>(sim::kSharedCardKey));
+    savedTrees_ = SaveCardTrees();
 }
 
 PagesFixture::~PagesFixture() { StopCard(); }
@@ -146,6 +145,13 @@ int SliderPosition(CMixerSliderEx& slider) {
     CAudioSlider* main = slider.MainSlider();
     if (main == nullptr || main->Handle() == nullptr) return -1;
     return static_cast<int>(::SendMessageA(main->Handle(), TBM_GETPOS, 0, 0));
+}
+
+std::vector<std::unique_ptr<testreg::SavedTree>> SaveCardTrees() {
+    std::vector<std::unique_ptr<testreg::SavedTree>> trees;
+    for (const char* path : kWrittenTrees) trees.push_back(std::make_unique<testreg::SavedTree>(path));
+    trees.push_back(std::make_unique<testreg::SavedTree>(sim::kSharedCardKey));
+    return trees;
 }
 
 std::vector<sim::DeviceSpec> EditionCard(sim::Edition edition) { return sim::EditionDevices(edition); }

@@ -92,5 +92,9 @@ bool Checked(HWND window);
 // The position of a mixer slider's main child slider, or -1 without one.
 int SliderPosition(CMixerSliderEx& slider);
 
+// The registry trees that the card, its stores and its driver write, saved
+// now and put back when the result goes.
+std::vector<std::unique_ptr<testreg::SavedTree>> SaveCardTrees();
+
 // Devices of the edition's topology, to be changed by a test.
 std::vector<sim::DeviceSpec> EditionCard(sim::Edition edition);
