@@ -26,6 +26,8 @@ void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.wine; }
 class BoostVersionTest : public ::testing::TestWithParam<VersionCase> {
 protected:
     void TearDown() override { ::RegDeleteTreeA(HKEY_CURRENT_USER, kProbeKey); }
+    // What the probe's card writes goes back when the case ends.
+    std::vector<std::unique_ptr<testreg::SavedTree>> savedTrees_ = SaveCardTrees();
 };
 
 TEST_P(BoostVersionTest, TheBoostSwitchTakesTheOnOffControlOfTheReportedVersion) {
@@ -52,9 +54,12 @@ TEST_P(BoostVersionTest, TheBoostSwitchTakesTheOnOffControlOfTheReportedVersion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, BoostVersionTest,
-                         ::testing::Values(VersionCase{"win98", VER_PLATFORM_WIN32_WINDOWS, 4, 10, 16},
+                         ::testing::Values(VersionCase{"win95", VER_PLATFORM_WIN32_WINDOWS, 4, 0, 14},
+                                           VersionCase{"win98", VER_PLATFORM_WIN32_WINDOWS, 4, 10, 16},
+                                           VersionCase{"winme", VER_PLATFORM_WIN32_WINDOWS, 4, 90, 14},
                                            VersionCase{"nt40", VER_PLATFORM_WIN32_NT, 4, 0, 0},
                                            VersionCase{"win2k", VER_PLATFORM_WIN32_NT, 5, 0, 16},
+                                           VersionCase{"winxp", VER_PLATFORM_WIN32_NT, 5, 1, 14},
                                            VersionCase{"winxp64", VER_PLATFORM_WIN32_NT, 5, 2, 14},
                                            // Without a manifest naming Windows 10, a program is told 8 (6.2).
                                            VersionCase{"win10", VER_PLATFORM_WIN32_NT, 6, 2, 14}),

@@ -26,13 +26,7 @@ std::string WindowsPath(const std::string& path) {
 
 }  // namespace
 
-MixerPagesSheet::MixerPagesSheet(const std::string& caption, CCardMixer& mixer) : CQVP4Sheet(caption, mixer) {
-    // The slots the main sheet gives these pages, in tab order.
-    if (PageIn(PageSlot::kPlayback) == nullptr) JoinPage(PageSlot::kPlayback, std::make_unique<CQVP4PagePlayback>(&mixer));
-    if (mixer.SixChannel() && PageIn(PageSlot::kSources) == nullptr)
-        JoinPage(PageSlot::kSources, std::make_unique<CQVP51PagePlayIn>(&mixer));
-    if (PageIn(PageSlot::kRecord) == nullptr) JoinPage(PageSlot::kRecord, std::make_unique<CQVP4PageRecord>(&mixer));
-}
+MixerPagesSheet::MixerPagesSheet(const std::string& caption, CCardMixer& mixer) : CQVP4Sheet(caption, mixer) {}
 
 ToolRun RunProgram(const std::string& path, const std::string& arguments) {
     ToolRun run;
@@ -72,8 +66,7 @@ ToolRun RunCardTool(sim::Edition edition, const std::string& arguments) {
 PagesFixture::PagesFixture() {
     // The program's texts: this executable carries its resources.
     app_.SetInstance(::GetModuleHandleA(nullptr));
-    for (const char* path : kWrittenTrees) savedTrees_.push_back(std::make_unique<testreg::SavedTree>(path));
-    savedTrees_.push_back(std::make_unique<testreg::SavedTree>(sim::kSharedCardKey));
+    savedTrees_ = SaveCardTrees();
 }
 
 PagesFixture::~PagesFixture() { StopCard(); }
@@ -152,6 +145,13 @@ int SliderPosition(CMixerSliderEx& slider) {
     CAudioSlider* main = slider.MainSlider();
     if (main == nullptr || main->Handle() == nullptr) return -1;
     return static_cast<int>(::SendMessageA(main->Handle(), TBM_GETPOS, 0, 0));
+}
+
+std::vector<std::unique_ptr<testreg::SavedTree>> SaveCardTrees() {
+    std::vector<std::unique_ptr<testreg::SavedTree>> trees;
+    for (const char* path : kWrittenTrees) trees.push_back(std::make_unique<testreg::SavedTree>(path));
+    trees.push_back(std::make_unique<testreg::SavedTree>(sim::kSharedCardKey));
+    return trees;
 }
 
 std::vector<sim::DeviceSpec> EditionCard(sim::Edition edition) { return sim::EditionDevices(edition); }

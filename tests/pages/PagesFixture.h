@@ -20,7 +20,7 @@
 #include "pages/PageRecord.h"
 #include "sim/SimMixer.h"
 
-// The main sheet with the mixer pages of the running edition.
+// The program's main sheet, with the pages of the running edition.
 class MixerPagesSheet : public CQVP4Sheet {
 public:
     MixerPagesSheet(const std::string& caption, CCardMixer& mixer);
@@ -91,6 +91,10 @@ bool Enabled(HWND window);
 bool Checked(HWND window);
 // The position of a mixer slider's main child slider, or -1 without one.
 int SliderPosition(CMixerSliderEx& slider);
+
+// The registry trees that the card, its stores and its driver write, saved
+// now and put back when the result goes.
+std::vector<std::unique_ptr<testreg::SavedTree>> SaveCardTrees();
 
 // Devices of the edition's topology, to be changed by a test.
 std::vector<sim::DeviceSpec> EditionCard(sim::Edition edition);

@@ -80,6 +80,19 @@ TEST_F(SourcesPageTest, TheFiveOneCardShowsItsSevenInputsAndTheMicrophoneFromInd
     EXPECT_EQ(TextOf(Item(kBoost)), "Boost");
 }
 
+// A German system: the frame text of the German table, the mutes' German word.
+TEST_F(SourcesPageTest, GermanTextsComeFromTheGermanTable) {
+    const LCID previous = ::GetThreadLocale();
+    ::SetThreadLocale(MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT));
+    StartPrivateCard(EditionCard(sim::Edition::Quintor), sim::Edition::Quintor);
+    ShowSheet();
+    ::SetThreadLocale(previous);
+    EXPECT_EQ(TextOf(Item(1260)), "Wiedergabequellen");
+    EXPECT_EQ(TextOf(Item(kFirstMute)), "Aus");
+    EXPECT_EQ(TextOf(::GetDlgItem(Playback().Handle(), 1260)), "Wiedergabe");
+    EXPECT_EQ(TextOf(::GetDlgItem(Record().Handle(), 1213)), "Immer");
+}
+
 TEST_F(SourcesPageTest, TheBravaCardHasNoSourcesPage) {
     StartPrivateCard(EditionCard(sim::Edition::Brava), sim::Edition::Brava);
     ShowSheet();
