@@ -222,6 +222,15 @@ LRESULT CCoolPropertySheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
             return 1;
         }
         break;
+    case WM_CLOSE:
+        // Sent by another program or a tool rather than the close box: it
+        // must not end what the close box only hides.
+        if (tray_.wanted) {
+            Show(SW_HIDE);
+            InvalidateCache();
+            return 0;
+        }
+        break;
     case WM_DESTROY: {
         const LRESULT result = CCoolWindow<fw::PropertySheet>::WindowProc(msg, w, l);
         if (tray_.wanted) RemoveTrayIcon();
