@@ -71,6 +71,28 @@ bool CCoolPropertyPage::TakeSheetLight() {
     return true;
 }
 
+bool CCoolPropertyPage::OnSetActive() {
+    if (!CCoolWindow<fw::PropertyPage>::OnSetActive()) return false;
+    active_ = true;
+    SeenChanged();
+    return true;
+}
+
+bool CCoolPropertyPage::OnKillActive() {
+    if (!CCoolWindow<fw::PropertyPage>::OnKillActive()) return false;
+    active_ = false;
+    SeenChanged();
+    return true;
+}
+
+void CCoolPropertyPage::SeenChanged() {
+    HWND sheet = Parent();
+    const bool seen = active_ && IsWindow() && sheet != nullptr && ::IsWindowVisible(sheet) && !::IsIconic(sheet);
+    if (seen_ == (seen ? 1 : 0)) return;
+    seen_ = seen ? 1 : 0;
+    OnSeen(seen);
+}
+
 bool CCoolPropertyPage::OnNotify(NMHDR& header, LRESULT& result) {
     if (CCoolWindow<fw::PropertyPage>::OnNotify(header, result)) return true;
     // A leave request from anyone but the sheet is refused.

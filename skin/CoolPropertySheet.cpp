@@ -236,6 +236,16 @@ LRESULT CCoolPropertySheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         if (tray_.wanted) RemoveTrayIcon();
         return result;
     }
+    case WM_WINDOWPOSCHANGED: {
+        // Shown, hidden, minimized or restored: the current page may have
+        // come into sight or gone out of it.
+        const LRESULT result = CCoolWindow<fw::PropertySheet>::WindowProc(msg, w, l);
+        for (int i = 0; i < PageCount(); ++i) {
+            auto* page = dynamic_cast<CCoolPropertyPage*>(Page(i));
+            if (page != nullptr && page->IsWindow()) page->SeenChanged();
+        }
+        return result;
+    }
     default:
         break;
     }
