@@ -49,6 +49,9 @@ void CCoolPropertyPage::Render(CCoolDC& dc, const RECT& client) {
 
 bool CCoolPropertyPage::OnInitDialog() {
     CCoolWindow<fw::PropertyPage>::OnInitDialog();
+    // A new window: nothing of an earlier one is current or in sight.
+    active_ = false;
+    seen_ = -1;
     HWND parent = Parent();
     InheritParentScheme(*this, parent);
     TakeSheetLight();
