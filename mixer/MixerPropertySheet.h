@@ -49,6 +49,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    bool OnCommand(UINT id, UINT code, HWND control) override;
 
     CMixerBase* mixer_ = nullptr;
 
