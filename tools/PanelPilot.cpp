@@ -72,6 +72,15 @@ void PointAtTrayIcon() {
     ::SetCursorPos(corner.x + slot / 2, corner.y + slot / 2);
 }
 
+bool WaitFor(const char* caption, int seconds, bool present) {
+    for (int waited = 0; waited <= seconds * 10; ++waited) {
+        HWND window = FindPanel(caption);
+        if ((window != nullptr) == present) return true;
+        ::Sleep(100);
+    }
+    return false;
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: panelpilot wait|show|pages|page|tray-menu|close-menu|exit CAPTION [ARGUMENT]\n");
     return 2;
