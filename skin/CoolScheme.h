@@ -95,6 +95,10 @@ public:
     // Virtual so that a container with its own children (the property sheet
     // and its pages) can pass the scheme on its own way.
     virtual void PropagateScheme(HWND parent);
+    // Sends one child the whole scheme: the colours, `light` and `style`. A
+    // skinned container among the children passes the result on to its own
+    // children once, at the end, rather than after every message.
+    void HandOverScheme(HWND child, POINT light, int style) const;
     // Copies the parent's composed background under the control into the back
     // buffer. True when a background was copied (the caller then marks the
     // layers that lie on top of it for redrawing).
@@ -115,10 +119,16 @@ private:
     static constexpr DWORD kStyleFlagMask = 0x1F;
 
     static DWORD ToFlags(int style);
+    // The colours of `other`, this light point and this style are this scheme's.
+    bool HasScheme(const CCoolScheme& other, POINT light, int style) const;
     static int FromFlags(DWORD flags);
     void StoreColor(int slot, COLORREF colour);
 
     DWORD flags_;
+    // Set while a parent hands over its scheme (HandOverScheme); `pending`
+    // notes that a message asked for the propagation it held back.
+    bool holdPropagation_ = false;
+    bool propagationPending_ = false;
     std::optional<std::string> statusText_;
     COLORREF colors_[kCoolColorCount] = {};
     int opacity_ = 255;

@@ -4,8 +4,9 @@
 //   its first window, side by side in one run (target: at most 1.5 times);
 // - GDI objects and windows of this process before and after 1,000 page
 //   switches of the sheet with its own page set (target: flat).
-// "Painted": the window is visible and its message loop has answered two
-// messages in a row, so the paint that showing queued has been handled.
+// "Painted": the window is visible and neither it nor any window inside it
+// has anything left to paint (no update region), so the sheet, its first page
+// and every control on it have drawn themselves; for both programs alike.
 #include <windows.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int kStarts = 5;
+constexpr int kStarts = 9;
 constexpr int kSwitches = 1000;
 constexpr DWORD kDeadlineMs = 30000;
 
@@ -60,9 +61,19 @@ HWND VisibleWindowOf(DWORD processId, const char* caption) {
     return search.found;
 }
 
-bool Answers(HWND window) {
-    DWORD_PTR unused = 0;
-    return ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &unused) != 0;
+BOOL CALLBACK FindUnpainted(HWND child, LPARAM param) {
+    if (!::IsWindowVisible(child) || !::GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+    *reinterpret_cast<bool*>(param) = true;
+    return FALSE;
+}
+
+// Update regions are kept by the window system, so another process's windows
+// can be asked without disturbing them.
+bool FullyPainted(HWND window) {
+    if (::GetUpdateRect(window, nullptr, FALSE)) return false;
+    bool unpainted = false;
+    ::EnumChildWindows(window, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    return !unpainted;
 }
 
 // Milliseconds from CreateProcess to the painted window, or -1. `end` closes
@@ -83,7 +94,7 @@ double TimeToFirstWindow(const std::string& commandLine, const char* caption, UI
     const ULONGLONG deadline = ::GetTickCount64() + kDeadlineMs;
     while (::GetTickCount64() < deadline) {
         window = VisibleWindowOf(process.dwProcessId, caption);
-        if (window != nullptr && Answers(window) && Answers(window)) {
+        if (window != nullptr && FullyPainted(window)) {
             elapsed = (bench::Now() - start) * 1000.0;
             break;
         }
