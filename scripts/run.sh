@@ -91,6 +91,9 @@ if ((!shown)); then
 fi
 
 # Started hidden in the tray ("/minimize"): the start as it is, then shown.
+# The pilot's wait returned once the panel had painted; a moment more for
+# the X server.
+sleep 0.3
 brava_screen_shot "$shots/start.png"
 "$WINE" "$pilot" show "$caption" || true
 pages=$("$WINE" "$pilot" pages "$caption" | tr -d '\r')

@@ -1,6 +1,7 @@
 // panelpilot: drives a running control panel from outside, as a user would,
 // for the run command's screenshots:
-//   panelpilot wait CAPTION SECONDS   until a window with the caption exists (shown or hidden in the tray)
+//   panelpilot wait CAPTION SECONDS   until a window with the caption exists (shown or hidden in the
+//                                     tray), its message loop runs and what it shows is painted
 //   panelpilot show CAPTION           "Show" of the tray menu
 //   panelpilot pages CAPTION          prints the sheet's page count
 //   panelpilot page CAPTION INDEX     selects a page
@@ -72,6 +73,33 @@ void PointAtTrayIcon() {
     ::SetCursorPos(corner.x + slot / 2, corner.y + slot / 2);
 }
 
+BOOL CALLBACK FindUnpainted(HWND child, LPARAM param) {
+    if (!::IsWindowVisible(child) || !::GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+    *reinterpret_cast<bool*>(param) = true;
+    return FALSE;
+}
+
+// Ready for a screenshot: the message loop answers, and neither the window
+// nor anything in it has a part left to paint.
+bool Ready(HWND window) {
+    DWORD_PTR unused = 0;
+    if (!::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &unused)) return false;
+    if (!::IsWindowVisible(window)) return true;
+    if (::GetUpdateRect(window, nullptr, FALSE)) return false;
+    bool unpainted = false;
+    ::EnumChildWindows(window, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    return !unpainted;
+}
+
+bool WaitUntilReady(const char* caption, int seconds) {
+    for (int waited = 0; waited <= seconds * 10; ++waited) {
+        HWND window = FindPanel(caption);
+        if (window != nullptr && Ready(window)) return true;
+        ::Sleep(100);
+    }
+    return false;
+}
+
 bool WaitFor(const char* caption, int seconds, bool present) {
     for (int waited = 0; waited <= seconds * 10; ++waited) {
         HWND window = FindPanel(caption);
@@ -93,7 +121,7 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const char* caption = argv[2];
     const int argument = argc > 3 ? std::atoi(argv[3]) : 0;
-    if (command == "wait") return WaitFor(caption, argument, true) ? 0 : 1;
+    if (command == "wait") return WaitUntilReady(caption, argument) ? 0 : 1;
     HWND panel = FindPanel(caption);
     if (panel == nullptr) {
         std::fprintf(stderr, "no window \"%s\"\n", caption);
