@@ -66,7 +66,7 @@ bool CCoolPropertySheet::OnInitDialog() {
         if (HWND tab = Item(kTabControlId)) tab_.Attach(tab);
     }
     const bool result = CCoolWindow<fw::PropertySheet>::OnInitDialog();
-    const std::size_t replaced = wizard ? kStandardButtonIds.size() : 4;
+    const std::size_t replaced = !SkinsStandardButtons() ? 0 : wizard ? kStandardButtonIds.size() : 4;
     for (std::size_t i = 0; i < replaced; ++i) ReplaceButton(buttons_[i], kStandardButtonIds[i]);
     PropagateScheme(Handle());
     if (tray_.wanted) AddTrayIcon();
