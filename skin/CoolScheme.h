@@ -95,9 +95,9 @@ public:
     // Virtual so that a container with its own children (the property sheet
     // and its pages) can pass the scheme on its own way.
     virtual void PropagateScheme(HWND parent);
-    // Sends one child the whole scheme: the colours, `light` and `style`. A
-    // skinned container among the children passes the result on to its own
-    // children once, at the end, rather than after every message.
+    // Gives one child the whole scheme: the colours, `light` and `style`, by
+    // the skin messages. A skinned child gets only what differs from its own
+    // and passes the result on to its own children once, at the end.
     void HandOverScheme(HWND child, POINT light, int style) const;
     // Copies the parent's composed background under the control into the back
     // buffer. True when a background was copied (the caller then marks the
@@ -119,8 +119,8 @@ private:
     static constexpr DWORD kStyleFlagMask = 0x1F;
 
     static DWORD ToFlags(int style);
-    // The colours of `other`, this light point and this style are this scheme's.
-    bool HasScheme(const CCoolScheme& other, POINT light, int style) const;
+    // WM_COOL_SETCOLOR for every slot, the base colours first.
+    void SendColors(HWND child) const;
     static int FromFlags(DWORD flags);
     void StoreColor(int slot, COLORREF colour);
 

@@ -66,18 +66,7 @@ bool CCoolScheme::HandleContainerMessage(HWND window, UINT msg, WPARAM w, LPARAM
     return true;
 }
 
-void CCoolScheme::HandOverScheme(HWND child, POINT light, int style) const {
-    // Each message to a container would pass the whole scheme on to all of
-    // its children again: one skin message in, twenty out per child.
-    CCoolScheme* held = dynamic_cast<CCoolScheme*>(fw::Window::FromHandle(child));
-    // A skinned window without children that has the scheme already would
-    // change nothing (a sheet hands its scheme on several times while it and
-    // its first page are set up).
-    if (held != nullptr && ::GetWindow(child, GW_CHILD) == nullptr && held->HasScheme(*this, light, style)) return;
-    if (held != nullptr) {
-        held->holdPropagation_ = true;
-        held->propagationPending_ = false;
-    }
+void CCoolScheme::SendColors(HWND child) const {
     // The base colours first: a child deriving shades from them would
     // otherwise overwrite the shades it was just given.
     for (int slot : {clrFace, clrCtrl, clrText}) {
@@ -87,21 +76,40 @@ void CCoolScheme::HandOverScheme(HWND child, POINT light, int style) const {
         if (slot == clrFace || slot == clrCtrl || slot == clrText) continue;
         ::SendMessageA(child, WM_COOL_SETCOLOR, slot, static_cast<LPARAM>(colors_[slot]));
     }
-    ::SendMessageA(child, WM_COOL_SETLIGHT, 0, reinterpret_cast<LPARAM>(&light));
-    ::SendMessageA(child, WM_COOL_SETSTYLE, 0, style);
-    if (held != nullptr) {
-        held->holdPropagation_ = false;
-        if (held->propagationPending_) {
-            held->propagationPending_ = false;
-            held->PropagateScheme(child);
-            ::InvalidateRect(child, nullptr, TRUE);
-        }
-    }
 }
 
-bool CCoolScheme::HasScheme(const CCoolScheme& other, POINT light, int style) const {
-    return std::equal(std::begin(colors_), std::end(colors_), std::begin(other.colors_)) && light_.x == light.x &&
-           light_.y == light.y && (flags_ & kStyleFlagMask) == ToFlags(style);
+void CCoolScheme::HandOverScheme(HWND child, POINT light, int style) const {
+    CCoolScheme* held = dynamic_cast<CCoolScheme*>(fw::Window::FromHandle(child));
+    if (held == nullptr) {
+        SendColors(child);
+        ::SendMessageA(child, WM_COOL_SETLIGHT, 0, reinterpret_cast<LPARAM>(&light));
+        ::SendMessageA(child, WM_COOL_SETSTYLE, 0, style);
+        return;
+    }
+    // One of ours: only what differs goes as messages (a sheet hands its
+    // scheme on several times while it and its first page are set up, and
+    // each message costs), with the same end: the same scheme, and the
+    // cached images dropped as any skin message drops them.
+    const bool sameColors = std::equal(std::begin(colors_), std::end(colors_), std::begin(held->colors_));
+    const bool sameLight = held->light_.x == light.x && held->light_.y == light.y;
+    const bool sameStyle = (held->flags_ & kStyleFlagMask) == ToFlags(style);
+    const bool parent = ::GetWindow(child, GW_CHILD) != nullptr;
+    held->InvalidateCache();
+    // Each message to a container would pass the whole scheme on to all of
+    // its children again: it passes it on once, at the end.
+    held->holdPropagation_ = true;
+    held->propagationPending_ = false;
+    if (!sameColors) SendColors(child);
+    if (!sameLight) ::SendMessageA(child, WM_COOL_SETLIGHT, 0, reinterpret_cast<LPARAM>(&light));
+    // At least one message to a window with children: a container among
+    // them passes the scheme on even when its own has not changed.
+    if (!sameStyle || parent) ::SendMessageA(child, WM_COOL_SETSTYLE, 0, style);
+    held->holdPropagation_ = false;
+    if (held->propagationPending_) {
+        held->propagationPending_ = false;
+        held->PropagateScheme(child);
+        ::InvalidateRect(child, nullptr, TRUE);
+    }
 }
 
 void CCoolScheme::PropagateScheme(HWND parent) {
