@@ -126,14 +126,36 @@ void CQVP4Sheet::ShowSettingsPage() {
     ::LockWindowUpdate(nullptr);
 }
 
+namespace {
+
+// Marks a preset dialog open for as long as it runs.
+class PresetDialogScope {
+public:
+    explicit PresetDialogScope(bool& open) : open_(open) { open_ = true; }
+    ~PresetDialogScope() { open_ = false; }
+    PresetDialogScope(const PresetDialogScope&) = delete;
+    PresetDialogScope& operator=(const PresetDialogScope&) = delete;
+
+private:
+    bool& open_;
+};
+
+}  // namespace
+
 void CQVP4Sheet::LoadPreset() {
+    if (presetDialogOpen_) return;
+    PresetDialogScope open(presetDialogOpen_);
     if (!LoadPresetWithDialog(IsWindow() ? Handle() : nullptr, *cardMixer_)) return;
     HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
     if (IsWindow()) RefreshPages();
     ::SetCursor(previous);
 }
 
-void CQVP4Sheet::SavePreset() { SavePresetWithDialog(IsWindow() ? Handle() : nullptr, *cardMixer_); }
+void CQVP4Sheet::SavePreset() {
+    if (presetDialogOpen_) return;
+    PresetDialogScope open(presetDialogOpen_);
+    SavePresetWithDialog(IsWindow() ? Handle() : nullptr, *cardMixer_);
+}
 
 void CQVP4Sheet::EndPanel() { EndDialog(IDOK); }
 

@@ -42,8 +42,11 @@ public:
     void HotKeyAction(int id);
 
     // The preset dialogs; a loaded preset makes every page re-read its controls.
+    // While one is open, asking for either again does nothing: a hot key
+    // still reaches the sheet inside the dialog.
     void LoadPreset();
     void SavePreset();
+    bool PresetDialogOpen() const { return presetDialogOpen_; }
 
     CCardMixer& CardMixer() const { return *cardMixer_; }
     // The page in a slot, or null when the edition has none there.
@@ -91,4 +94,5 @@ private:
     CGlobalHotKeys hotKeys_;
     fw::Icon bigIcon_;
     fw::Icon smallIcon_;
+    bool presetDialogOpen_ = false;
 };

@@ -47,10 +47,10 @@ bool CMixerButton::Init() {
             if (mixer_->LookupListText(controlId_, list) && list != nullptr && list->paDetails != nullptr &&
                 itemIndex_ < control->listText.size()) {
                 const auto& item = control->listText[itemIndex_];
-                SetText(std::string(item.szName, strnlen(item.szName, sizeof item.szName)));
+                SetText(MixerName(item.szName));
             }
         } else {
-            SetText(std::string(control_.szShortName, strnlen(control_.szShortName, sizeof control_.szShortName)));
+            SetText(MixerName(control_.szShortName));
         }
         EnableByFlag();
     }

@@ -49,7 +49,7 @@ bool CMixerMuxControl::Init() {
     const HFONT font = Font();
     for (DWORD i = 0; i < count; ++i) {
         const auto& item = control->listText[i];
-        const std::string name(item.szName, strnlen(item.szName, sizeof item.szName));
+        const std::string name = MixerName(item.szName);
         auto button = std::make_unique<ItemButtonWindow>();
         if (button->CreateControl("Button", name.c_str(), kItemStyle, rect, Handle(), kFirstItemId + i)) {
             button->SetFont(font, false);

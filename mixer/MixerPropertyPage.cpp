@@ -1,6 +1,5 @@
 #include "mixer/MixerPropertyPage.h"
 
-#include <cstring>
 #include <string>
 
 #include "framework/ResourceChain.h"
@@ -17,8 +16,6 @@ bool IsSwitchType(DWORD type) {
            type == MIXERCONTROL_CONTROLTYPE_MONO || type == MIXERCONTROL_CONTROLTYPE_LOUDNESS ||
            type == MIXERCONTROL_CONTROLTYPE_BUTTON;
 }
-
-std::string Bounded(const char* text, std::size_t capacity) { return std::string(text, strnlen(text, capacity)); }
 
 }  // namespace
 
@@ -46,7 +43,7 @@ void CMixerPropertyPage::Init(CMixerBase* mixer, int destination) {
     SetTemplate(template_->Get());
     MixerLineRecord* record = nullptr;
     if (mixer != nullptr && mixer->GetDestination(destination, record)) {
-        SetTitle(Bounded(record->line.szName, sizeof record->line.szName));
+        SetTitle(MixerName(record->line.szName));
     }
 }
 
@@ -54,7 +51,7 @@ bool CMixerPropertyPage::OnInitDialog() {
     CCoolPropertyPage::OnInitDialog();
     MixerLineRecord* destination = nullptr;
     if (mixer_ == nullptr || !mixer_->GetDestination(destination_, destination)) return true;
-    SetText(Bounded(destination->line.szShortName, sizeof destination->line.szShortName));
+    SetText(MixerName(destination->line.szShortName));
 
     const int sources = mixer_->GetSourceCount(destination_);
     int column = 0, shown = 0;
@@ -80,7 +77,7 @@ void CMixerPropertyPage::AddLine(MixerLineRecord& line, int index, int& column) 
     const bool stereo = line.line.cChannels >= 2;
 
     auto label = std::make_unique<fw::Scoped<CCoolStatic>>();
-    const std::string name = Bounded(line.line.szShortName, sizeof line.line.szShortName);
+    const std::string name = MixerName(line.line.szShortName);
     if (label->CreateControl("Static", name.c_str(), kLabelStyle, RECT{x + 8, 10, x + 45, 30}, Handle(), kLabelId)) {
         label->SetFont(font, false);
         labels_.push_back(std::move(label));
@@ -96,14 +93,13 @@ void CMixerPropertyPage::AddLine(MixerLineRecord& line, int index, int& column) 
         if (type == MIXERCONTROL_CONTROLTYPE_MUTE) {
             std::string mute = fw::Resources().Text(IDS_MUTE);
             if (mute.empty()) mute = kMuteFallback;
-            std::strncpy(control.szShortName, mute.c_str(), sizeof control.szShortName - 1);
-            control.szShortName[sizeof control.szShortName - 1] = '\0';
+            SetShortName(control, mute);
         }
         if (IsSwitchType(type)) {
             auto button = std::make_unique<fw::Scoped<CMixerButton>>();
             button->SetControl(mixer_, lineId, controlId);
             const RECT rect = stereo ? RECT{c, y + 30, c + 35, y + 50} : RECT{c, y, c + 35, y + 20};
-            const std::string text = Bounded(control.szShortName, sizeof control.szShortName);
+            const std::string text = MixerName(control.szShortName);
             if (button->CreateControl("Button", text.c_str(), kSwitchStyle, rect, Handle(), kFirstSwitchId + index)) {
                 button->SetFont(font, false);
                 switches_.push_back(std::move(button));

@@ -53,6 +53,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // Meters are read only while the user can see them.
+    void OnSeen(bool seen) override { PollPageMeters(Handle(), seen); }
     bool OnCommand(UINT id, UINT code, HWND control) override;
 
 private:

@@ -135,3 +135,10 @@ bool CMixerPropertySheet::OnInitDialog() {
     Invalidate(true);
     return result;
 }
+
+bool CMixerPropertySheet::OnCommand(UINT id, UINT code, HWND control) {
+    // Escape and Enter still send the commands of the buttons destroyed
+    // above; nobody pressed a button, so they must not end the sheet.
+    if ((id == IDOK || id == IDCANCEL || id == kApplyButtonId) && Item(static_cast<int>(id)) == nullptr) return true;
+    return CCoolPropertySheet::OnCommand(id, code, control);
+}

@@ -49,6 +49,28 @@ void CMixerSliderEx::DetachMeter() {
     meterId_ = 0;
 }
 
+void CMixerSliderEx::PollMeter(bool on) {
+    meterPaused_ = !on;
+    if (!meterAttached_ || mixer_ == nullptr) return;
+    if (on && !meterRegistered_) {
+        meterRegistered_ = mixer_->AddListener(meterId_, this);
+    } else if (!on && meterRegistered_) {
+        mixer_->RemoveListener(meterId_, this);
+        meterRegistered_ = false;
+    }
+}
+
+void PollPageMeters(HWND page, bool seen) {
+    if (page == nullptr) return;
+    ::EnumChildWindows(
+        page,
+        [](HWND child, LPARAM on) {
+            if (auto* slider = dynamic_cast<CMixerSliderEx*>(fw::Window::FromHandle(child))) slider->PollMeter(on != 0);
+            return TRUE;
+        },
+        seen ? 1 : 0);
+}
+
 bool CMixerSliderEx::Attach(CMixerBase* mixer, DWORD lineId, DWORD controlId) {
     if (mixer_ != nullptr) {
         if (registered_) mixer_->RemoveListener(controlId_, this);
@@ -95,7 +117,7 @@ bool CMixerSliderEx::Init() {
         } else {
             meter_ = meter->control;
             if (meterRegistered_) mixer_->RemoveListener(meterId_, this);
-            meterRegistered_ = mixer_->AddListener(meterId_, this);
+            meterRegistered_ = !meterPaused_ && mixer_->AddListener(meterId_, this);
         }
     }
     if (Handle() == nullptr) return false;

@@ -48,6 +48,10 @@ public:
     void AttachMeter(DWORD meterControlId);
     void DetachMeter();
     bool MeterAttached() const { return meterAttached_; }
+    // Reads the attached meter while `on` (from the start) and stops reading
+    // it otherwise; the meter stays attached, its groove as it is.
+    void PollMeter(bool on);
+    bool MeterPolled() const { return meterRegistered_; }
     DWORD MeterControlId() const { return meterId_; }
 
     bool SeparateChannels() const { return separate_; }
@@ -101,4 +105,10 @@ private:
     MIXERCONTROLA meter_{};
     bool registered_ = false;
     bool meterRegistered_ = false;
+    bool meterPaused_ = false;
 };
+
+// Every mixer slider among the child windows of `page` reads its meter while
+// the page is `seen`, and only then: the meter timer runs for what the user
+// can see.
+void PollPageMeters(HWND page, bool seen);

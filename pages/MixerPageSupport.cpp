@@ -1,6 +1,5 @@
 #include "pages/MixerPageSupport.h"
 
-#include <cstring>
 
 #include "framework/ResourceChain.h"
 #include "mixer/MixerBase.h"
@@ -11,14 +10,6 @@ bool LoadedText(UINT id, std::string& text) {
     if (!fw::Resources().HasText(id)) return false;
     text = fw::Resources().Text(id);
     return true;
-}
-
-void SetShortName(MixerControlRecord& control, const std::string& text) {
-    char* name = control.control.szShortName;
-    const std::size_t room = sizeof control.control.szShortName - 1;
-    const std::size_t length = text.size() < room ? text.size() : room;
-    std::memcpy(name, text.data(), length);
-    name[length] = '\0';
 }
 
 void AttachSlider(CMixerSliderEx& slider, CMixerBase* mixer, const MixerLineRecord& line, DWORD controlId) {

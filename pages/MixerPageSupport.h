@@ -18,9 +18,6 @@ namespace pages {
 // does not load.
 bool LoadedText(UINT id, std::string& text);
 
-// A control's short name becomes `text`, cut to what the record holds.
-void SetShortName(MixerControlRecord& control, const std::string& text);
-
 // The id of the playback mix's boost switch on this Windows version: the
 // driver numbers its on/off controls differently on 98 and 2000; NT before
 // 2000 has none (0).

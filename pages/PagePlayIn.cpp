@@ -56,7 +56,7 @@ bool CQVP51PagePlayIn::OnInitDialog() {
             mutes_[at].Enable(false);
             continue;
         }
-        labels_[at].SetText(line->line.szShortName);
+        labels_[at].SetText(MixerName(line->line.szShortName));
         MixerControlRecord* volume = nullptr;
         MixerControlRecord* mute = nullptr;
         device_->GetControl(kPlayback, column.source, column.volumeIndex, volume);
@@ -80,7 +80,7 @@ bool CQVP51PagePlayIn::OnInitDialog() {
         device_->GetControl(kPlayback, kBoostSource, kBoostIndex, boost) &&
         pages::HasType(boost, MIXERCONTROL_CONTROLTYPE_ONOFF)) {
         std::string boostText;
-        if (pages::LoadedText(IDS_BOOST, boostText)) pages::SetShortName(*boost, boostText);
+        if (pages::LoadedText(IDS_BOOST, boostText)) SetShortName(boost->control, boostText);
         boost_.Attach(device_, microphone->line.dwLineID, boost->control.dwControlID);
     } else {
         boost_.Enable(false);

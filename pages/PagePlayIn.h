@@ -37,6 +37,8 @@ public:
 protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
+    // Meters are read only while the user can see them.
+    void OnSeen(bool seen) override { PollPageMeters(Handle(), seen); }
 
 private:
     CMixerButton boost_;

@@ -80,7 +80,7 @@ bool CQVP4PagePlayback::OnInitDialog() {
         taken.push_back(line->line.dwLineID);
 
         const auto at = static_cast<std::size_t>(column);
-        labels_[at].SetText(line->line.szShortName);
+        labels_[at].SetText(MixerName(line->line.szShortName));
         for (MixerControlRecord& control : line->controls) {
             const MIXERCONTROLA& description = control.control;
             if (description.dwControlType == MIXERCONTROL_CONTROLTYPE_VOLUME) {
@@ -91,7 +91,7 @@ bool CQVP4PagePlayback::OnInitDialog() {
             } else if (description.dwControlType == MIXERCONTROL_CONTROLTYPE_ONOFF && boostId != 0 &&
                        description.dwControlID == boostId && boost_.Handle() != nullptr) {
                 // Every view of this control calls it so from now on.
-                pages::SetShortName(control, boostText);
+                SetShortName(control.control, boostText);
                 boost_.Attach(device_, line->line.dwLineID, description.dwControlID);
                 boost_.SetText(boostText);
             }

@@ -136,7 +136,7 @@ void CQVP4PageRecord::BindColumns() {
     MixerControlRecord* boost = microphone != nullptr && !microphone->controls.empty() ? &microphone->controls[0] : nullptr;
     if (pages::HasType(boost, MIXERCONTROL_CONTROLTYPE_ONOFF)) {
         std::string text;
-        if (pages::LoadedText(IDS_BOOST, text)) pages::SetShortName(*boost, text);
+        if (pages::LoadedText(IDS_BOOST, text)) SetShortName(boost->control, text);
         boost_.Attach(device_, microphone->line.dwLineID, boost->control.dwControlID);
     } else {
         boost_.Enable(false);

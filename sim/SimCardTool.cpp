@@ -26,6 +26,7 @@
 #include "driver/AecStore.h"
 #include "driver/DeviceDiscovery.h"
 #include "driver/PropertyChannel.h"
+#include "mixer/MixerRecords.h"
 #include "sim/SimCard.h"
 #include "sim/SimDriver.h"
 #include "sim/SimMixer.h"
@@ -54,7 +55,7 @@ std::vector<Control> ReadControls(IMixerApi& api, std::string& deviceName) {
     std::vector<Control> controls;
     MIXERCAPSA caps{};
     if (api.GetNumDevs() == 0 || api.GetDevCaps(0, &caps, sizeof caps) != MMSYSERR_NOERROR) return controls;
-    deviceName = caps.szPname;
+    deviceName = MixerName(caps.szPname);
     auto addLine = [&](MIXERLINEA& line) {
         if (line.cControls == 0) return;
         std::vector<MIXERCONTROLA> found(line.cControls);
@@ -69,7 +70,7 @@ std::vector<Control> ReadControls(IMixerApi& api, std::string& deviceName) {
             return;
         for (const MIXERCONTROLA& control : found) {
             const bool uniform = (control.fdwControl & MIXERCONTROL_CONTROLF_UNIFORM) != 0;
-            controls.push_back({control, line.szName, line.szShortName, uniform ? 1 : line.cChannels});
+            controls.push_back({control, MixerName(line.szName), MixerName(line.szShortName), uniform ? 1 : line.cChannels});
         }
     };
     for (DWORD d = 0; d < caps.cDestinations; ++d) {
@@ -139,7 +140,7 @@ int List(IMixerApi& api) {
             std::printf("  %s\n", line.c_str());
         }
         std::printf("    %4lu  %-24s", static_cast<unsigned long>(control.description.dwControlID),
-                    control.description.szName);
+                    MixerName(control.description.szName).c_str());
         if (IsMeter(control.description)) {
             std::printf(" (meter)\n");
             continue;
@@ -173,7 +174,7 @@ const Control* FindControl(const std::vector<Control>& controls, const std::stri
     const std::string lineName = slash == std::string::npos ? "" : Lower(name.substr(0, slash));
     const std::string controlName = Lower(slash == std::string::npos ? name : name.substr(slash + 1));
     for (const Control& control : controls) {
-        if (Lower(control.description.szName) != controlName) continue;
+        if (Lower(MixerName(control.description.szName)) != controlName) continue;
         if (!lineName.empty() && Lower(control.lineName) != lineName && Lower(control.lineShortName) != lineName)
             continue;
         return &control;
@@ -206,11 +207,11 @@ int Set(IMixerApi& api, int argc, char** argv) {
     // One value stands for every channel of a control without items.
     if (values.size() == 1 && items == 1) values.assign(count, values.front());
     if (values.size() != count) {
-        std::fprintf(stderr, "simcard: \"%s\" takes %zu values\n", control->description.szName, count);
+        std::fprintf(stderr, "simcard: \"%s\" takes %zu values\n", MixerName(control->description.szName).c_str(), count);
         return kUsage;
     }
     if (!sim::SetControlFromOutside(0, control->description.dwControlID, values)) {
-        std::fprintf(stderr, "simcard: the card refused the values for \"%s\"\n", control->description.szName);
+        std::fprintf(stderr, "simcard: the card refused the values for \"%s\"\n", MixerName(control->description.szName).c_str());
         return kRefused;
     }
     return kDone;

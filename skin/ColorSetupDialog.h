@@ -18,7 +18,9 @@
 #include "skin/CoolStatic.h"
 
 // The dialog's texts as string ids of the program's resources; an id of 0,
-// or one the resources lack, shows the English text.
+// or one the resources lack, shows the English text. The program's ids are
+// the application's to give (the skin knows no string table); ColorSetupTexts()
+// is English throughout.
 struct ColorSetupTexts {
     // The thirteen controls' captions in creation order ("Color Settings"
     // ... "Demo Slider"); the first is also the dialog's caption.
@@ -53,7 +55,7 @@ public:
     // The working record: clrFace, clrText, clrCtrl, clrMeterHigh, clrMeterLow, style.
     using Record = std::array<DWORD, 6>;
 
-    explicit CColorSetupDialog(HWND parent, const ColorSetupTexts& texts = ColorSetupTexts());
+    CColorSetupDialog(HWND parent, const ColorSetupTexts& texts);
     ~CColorSetupDialog() override;
 
     // Runs the dialog over the parent given at construction.

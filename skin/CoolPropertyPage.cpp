@@ -49,6 +49,9 @@ void CCoolPropertyPage::Render(CCoolDC& dc, const RECT& client) {
 
 bool CCoolPropertyPage::OnInitDialog() {
     CCoolWindow<fw::PropertyPage>::OnInitDialog();
+    // A new window: nothing of an earlier one is current or in sight.
+    active_ = false;
+    seen_ = -1;
     HWND parent = Parent();
     InheritParentScheme(*this, parent);
     TakeSheetLight();
@@ -69,6 +72,28 @@ bool CCoolPropertyPage::TakeSheetLight() {
     if (light.x == current.x && light.y == current.y) return false;
     SetLightPoint(&light);
     return true;
+}
+
+bool CCoolPropertyPage::OnSetActive() {
+    if (!CCoolWindow<fw::PropertyPage>::OnSetActive()) return false;
+    active_ = true;
+    SeenChanged();
+    return true;
+}
+
+bool CCoolPropertyPage::OnKillActive() {
+    if (!CCoolWindow<fw::PropertyPage>::OnKillActive()) return false;
+    active_ = false;
+    SeenChanged();
+    return true;
+}
+
+void CCoolPropertyPage::SeenChanged() {
+    HWND sheet = Parent();
+    const bool seen = active_ && IsWindow() && sheet != nullptr && ::IsWindowVisible(sheet) && !::IsIconic(sheet);
+    if (seen_ == (seen ? 1 : 0)) return;
+    seen_ = seen ? 1 : 0;
+    OnSeen(seen);
 }
 
 bool CCoolPropertyPage::OnNotify(NMHDR& header, LRESULT& result) {

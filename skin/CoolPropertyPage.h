@@ -21,13 +21,26 @@ public:
     virtual int GetPageWidth() { return 0; }
     virtual int GetPageHeight() { return 0; }
 
+    // Whether the user can see the page: the sheet's current page, with the
+    // sheet shown and not minimized. The page follows its activation itself;
+    // the sheet calls SeenChanged when it is shown, hidden, minimized or
+    // restored.
+    bool Seen() const { return seen_ == 1; }
+    void SeenChanged();
+
     // The background requests climb to the sheet: a skinned page parent is
     // asked directly, any other parent by message.
     BOOL GetBackgroundBitmap(CCoolBitmap** out) override;
     BOOL GetBackgroundRect(RECT* out) override;
 
 protected:
+    // The page came into sight or went out of it: what only serves the eye
+    // (meters) runs while the page is seen.
+    virtual void OnSeen(bool /*seen*/) {}
+
     bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
     bool OnNotify(NMHDR& header, LRESULT& result) override;
     LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
 
@@ -44,4 +57,7 @@ private:
     // The sheet's background under the page and the sheet's client rectangle
     // on screen; false when the parent has none (no sheet, nothing composed).
     bool SheetBackground(CCoolBitmap*& background, RECT& area);
+
+    bool active_ = false;
+    int seen_ = -1;  // -1 until OnSeen was first called
 };

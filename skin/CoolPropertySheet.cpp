@@ -213,9 +213,28 @@ LRESULT CCoolPropertySheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
             return 1;
         }
         break;
+    case WM_CLOSE:
+        // Sent by another program or a tool rather than the close box: it
+        // must not end what the close box only hides.
+        if (tray_.wanted) {
+            Show(SW_HIDE);
+            InvalidateCache();
+            return 0;
+        }
+        break;
     case WM_DESTROY: {
         const LRESULT result = CCoolWindow<fw::PropertySheet>::WindowProc(msg, w, l);
         if (tray_.wanted) RemoveTrayIcon();
+        return result;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        // Shown, hidden, minimized or restored: the current page may have
+        // come into sight or gone out of it.
+        const LRESULT result = CCoolWindow<fw::PropertySheet>::WindowProc(msg, w, l);
+        for (int i = 0; i < PageCount(); ++i) {
+            auto* page = dynamic_cast<CCoolPropertyPage*>(Page(i));
+            if (page != nullptr && page->IsWindow()) page->SeenChanged();
+        }
         return result;
     }
     default:

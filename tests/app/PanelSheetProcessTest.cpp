@@ -57,6 +57,65 @@ TEST_F(PanelSheetProcessTest, TheTrayTheHotKeysAndTheUninstallerDriveTheRunningP
     EXPECT_EQ(::FindWindowA(nullptr, "Quintor 5.1+"), nullptr);
 }
 
+// A trackbar of the panel's current page: a control the user may be on.
+HWND TrackbarIn(HWND window) {
+    HWND found = nullptr;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM out) {
+            char cls[32] = {};
+            ::GetClassNameA(child, cls, sizeof cls);
+            if (lstrcmpiA(cls, "msctls_trackbar32") != 0 || !::IsWindowVisible(child)) return TRUE;
+            *reinterpret_cast<HWND*>(out) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Posts `msg` to `window` and waits until the panel has taken it: a posted
+// minimize behind it is handled only afterwards. False when the window went.
+bool PostAndWait(HWND window, UINT msg, WPARAM w, LPARAM l) {
+    ::PostMessageA(window, msg, w, l);
+    ::PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    const ULONGLONG deadline = ::GetTickCount64() + 10000;
+    while (::IsWindow(window) && !::IsIconic(window) && ::GetTickCount64() < deadline) ::Sleep(20);
+    if (!::IsWindow(window)) return false;
+    ::SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    return true;
+}
+
+TEST_F(PanelSheetProcessTest, EscapeAndEnterLeaveThePanelRunningAndCloseFollowsTheTrayFlag) {
+    for (bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "with the Run value" : "without the Run value");
+        if (tray) testreg::WriteString(kRunKey, "QUINTOR", "QUINTOR.exe /minimize");
+        else testreg::DeleteValue(kRunKey, "QUINTOR");
+        panel_test::RunningPanel panel("", "quintor");
+        HWND window = panel.WaitForWindow("Quintor 5.1+");
+        ASSERT_NE(window, nullptr);
+        HWND control = TrackbarIn(window);
+        ASSERT_NE(control, nullptr);
+        for (UINT key : {VK_ESCAPE, VK_RETURN}) {
+            EXPECT_TRUE(PostAndWait(control, WM_KEYDOWN, key, 1)) << key;
+            EXPECT_FALSE(panel.WaitForExit(0)) << key;
+        }
+        ASSERT_TRUE(::IsWindow(window));
+        EXPECT_TRUE(::IsWindowVisible(window));
+
+        ::PostMessageA(window, WM_CLOSE, 0, 0);
+        if (tray) {
+            // Hidden in the tray, as by the close box.
+            const ULONGLONG deadline = ::GetTickCount64() + 10000;
+            while (::IsWindowVisible(window) && ::GetTickCount64() < deadline) ::Sleep(20);
+            EXPECT_FALSE(::IsWindowVisible(window));
+            EXPECT_FALSE(panel.WaitForExit(500));
+        } else {
+            ASSERT_TRUE(panel.WaitForExit());
+            EXPECT_EQ(panel.ExitCode(), 0u);
+        }
+    }
+}
+
 TEST_F(PanelSheetProcessTest, ExitEndsThePanelAndASecondStartShowsTheFirst) {
     panel_test::RunningPanel first("", "brava");
     HWND window = first.WaitForWindow("Vox Brava 1024");

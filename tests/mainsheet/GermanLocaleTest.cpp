@@ -11,6 +11,7 @@
 
 #include "MainSheetRig.h"
 #include "RunningPanel.h"
+#include "app/ColorSetupTexts.h"
 #include "sim/SimCard.h"
 
 namespace {
@@ -58,6 +59,27 @@ TEST(GermanProgram, BravapanelShowsGermanTabs) {
     HWND window = panel.WaitForWindow("Quintor 5.1+");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(panel_test::TabCaptions(window), (std::vector<std::string>{"&Wiedergabe", "&Quellen", "&Aufnahme"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GermanProgram, TheColourSetupDialogSpeaksGerman) {
+    ASSERT_EQ(PRIMARYLANGID(::GetUserDefaultUILanguage()), LANG_GERMAN);
+    fw::Application::EnableCommonControls();
+    fw::Scoped<CColorSetupDialog> dialog(nullptr, ProgramColorSetupTexts());
+    ASSERT_TRUE(dialog.CreateModeless(nullptr));
+    EXPECT_EQ(dialog.Text(), "Farbeinstellungen");
+    char text[64] = {};
+    ::GetWindowTextA(dialog.Item(CColorSetupDialog::kSettingsGroup), text, sizeof text);
+    EXPECT_STREQ(text, "Farbeinstellungen");
+    ::GetWindowTextA(dialog.Item(CColorSetupDialog::kReflectionsOff), text, sizeof text);
+    EXPECT_STREQ(text, "Reflexionen aus");
+    ::GetWindowTextA(dialog.Item(IDCANCEL), text, sizeof text);
+    EXPECT_STREQ(text, "Abbrechen");
+    EXPECT_GE(dialog.PresetList().FindStringExact("- Standard -"), 0);
+    EXPECT_GE(dialog.PresetList().FindStringExact("Gl\xFChendes Metall"), 0);
 }
 
 }  // namespace

@@ -223,6 +223,59 @@ TEST_F(MainSheetTest, TrayCommandsShowAndEndThePanel) {
     EXPECT_TRUE(QuitPosted());
 }
 
+// The first trackbar on the current page: a control the user may be on.
+HWND PageTrackbar(HWND page) {
+    HWND found = nullptr;
+    ::EnumChildWindows(
+        page,
+        [](HWND child, LPARAM out) {
+            char cls[32] = {};
+            ::GetClassNameA(child, cls, sizeof cls);
+            if (lstrcmpiA(cls, TRACKBAR_CLASSA) != 0) return TRUE;
+            *reinterpret_cast<HWND*>(out) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST_F(MainSheetTest, EscapeAndEnterEndNothingAndCloseFollowsTheTrayFlag) {
+    for (bool tray : {false, true}) {
+        SCOPED_TRACE(tray ? "tray icon on" : "tray icon off");
+        StartCard(Edition::Quintor);
+        ASSERT_TRUE(CreateSheet({}));
+        app_.SetMainWindow(Sheet().Handle());
+        if (tray) Sheet().SetTrayIcon(::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)), IDR_TRAY_MENU);
+        HWND control = PageTrackbar(Sheet().ActivePage()->Handle());
+        ASSERT_NE(control, nullptr);
+        // The keyboard still sends the commands of the buttons the sheet has not.
+        for (UINT key : {VK_ESCAPE, VK_RETURN}) {
+            PressKey(key, control);
+            ASSERT_TRUE(Sheet().IsWindow()) << key;
+            EXPECT_TRUE(::IsWindowVisible(Sheet().Handle())) << key;
+            EXPECT_NE(Sheet().ActivePage(), nullptr) << key;
+        }
+        Sheet().Send(WM_COMMAND, IDCANCEL, 0);
+        Sheet().Send(WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(Sheet().IsWindow());
+        EXPECT_FALSE(QuitPosted());
+
+        // A close request from outside does what the close box does.
+        Sheet().Post(WM_CLOSE);
+        fw::Application::PumpPending();
+        if (tray) {
+            ASSERT_TRUE(Sheet().IsWindow());
+            EXPECT_FALSE(::IsWindowVisible(Sheet().Handle()));
+            EXPECT_FALSE(QuitPosted());
+        } else {
+            EXPECT_FALSE(Sheet().IsWindow());
+            EXPECT_TRUE(QuitPosted());
+        }
+        DestroySheet();
+        app_.SetMainWindow(nullptr);
+    }
+}
+
 TEST_F(MainSheetTest, ASecondStartBringsTheSheetBackFromTheTrayOrTheTaskbar) {
     struct Case {
         Edition edition;

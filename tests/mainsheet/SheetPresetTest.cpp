@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,6 +70,51 @@ private:
 };
 std::string FileDialogUser::path_;
 int FileDialogUser::answered_ = 0;
+
+// Counts the file dialogs that open and cancels each after a while, from a
+// timer that runs in their message loops.
+class FileDialogCounter {
+public:
+    FileDialogCounter() {
+        seen_.clear();
+        mostAtOnce_ = 0;
+        timer_ = ::SetTimer(nullptr, 0, 30, &FileDialogCounter::Tick);
+    }
+    ~FileDialogCounter() { ::KillTimer(nullptr, timer_); }
+    FileDialogCounter(const FileDialogCounter&) = delete;
+    FileDialogCounter& operator=(const FileDialogCounter&) = delete;
+    static std::size_t Opened() { return seen_.size(); }
+    static int MostAtOnce() { return mostAtOnce_; }
+
+private:
+    struct Seen {
+        HWND window;
+        int ticks;
+    };
+    static BOOL CALLBACK Count(HWND window, LPARAM open) {
+        char cls[16] = {};
+        ::GetClassNameA(window, cls, sizeof cls);
+        if (std::string(cls) != "#32770" || !::IsWindowVisible(window)) return TRUE;
+        if (::GetDlgItem(window, 0x47C) == nullptr && ::GetDlgItem(window, 0x480) == nullptr) return TRUE;
+        ++*reinterpret_cast<int*>(open);
+        auto known = std::find_if(seen_.begin(), seen_.end(), [window](const Seen& s) { return s.window == window; });
+        if (known == seen_.end()) known = seen_.insert(seen_.end(), Seen{window, 0});
+        // Long enough for every message posted before it to arrive.
+        if (++known->ticks == 10) ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        return TRUE;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        int open = 0;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &FileDialogCounter::Count, reinterpret_cast<LPARAM>(&open));
+        mostAtOnce_ = std::max(mostAtOnce_, open);
+    }
+
+    static std::vector<Seen> seen_;
+    static int mostAtOnce_;
+    UINT_PTR timer_ = 0;
+};
+std::vector<FileDialogCounter::Seen> FileDialogCounter::seen_;
+int FileDialogCounter::mostAtOnce_ = 0;
 
 class SheetPresetTest : public MainSheetTest {
 protected:
@@ -165,6 +211,30 @@ TEST_F(SheetPresetTest, CtrlOLoadsTheFileAndTheShownPagesReadTheirControlsAgain)
         Sheet().LoadPreset();
     }
     EXPECT_EQ(Rig().Page(PageSlot::kMisc).refreshed, 1);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(SheetPresetTest, AHotKeyInsideAnOpenPresetDialogOpensNoSecondOne) {
+    WriteAll(path_, oldContent_);
+    for (WPARAM first : {33, 34}) {
+        SCOPED_TRACE(first);
+        FileDialogCounter counter;
+        // Pressed again and the other one too, while the first dialog is open.
+        Sheet().Post(WM_HOTKEY, first, 0);
+        Sheet().Post(WM_HOTKEY, first, 0);
+        Sheet().Post(WM_HOTKEY, first == 33 ? 34 : 33, 0);
+        fw::Application::PumpPending();
+        EXPECT_EQ(FileDialogCounter::Opened(), 1u);
+        EXPECT_EQ(FileDialogCounter::MostAtOnce(), 1);
+        EXPECT_FALSE(Sheet().PresetDialogOpen());
+    }
+    // Both work again afterwards.
+    {
+        FileDialogUser user(path_);
+        Sheet().Send(WM_HOTKEY, 33, 0);
+        EXPECT_EQ(FileDialogUser::Answered(), 1);
+    }
+    EXPECT_EQ(ReadAll(path_), oldContent_);
     EXPECT_TRUE(boxes_.empty());
 }
 

@@ -311,6 +311,44 @@ TEST_F(GenericPages, ThePlaybackPageHasAColumnPerShownLine) {
     EXPECT_EQ(SizeOf(sheet.Handle()).cy, 280 + 60 + 20);
 }
 
+// Meters are read only while the user can see them: the recording page has
+// none, so the device's meter timer runs exactly while the playback page is
+// the current page of a shown, not minimized sheet.
+TEST_F(GenericPages, MetersAreReadOnlyWhileTheirPageIsSeen) {
+    Open();
+    CMixerPropertyPage& page = *sheet.PlaybackPage();
+    const auto polled = [&page] {
+        int count = 0;
+        for (const auto& slider : page.Sliders()) count += slider->MeterPolled() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(polled(), 3);
+    EXPECT_NE(mixer.MeterTimer(), 0u);
+    const struct {
+        const char* what;
+        void (*act)(Sheet&);
+        bool seen;
+    } steps[] = {
+        {"another tab", [](Sheet& s) { s.SetActivePage(1); }, false},
+        {"back", [](Sheet& s) { s.SetActivePage(0); }, true},
+        {"minimized", [](Sheet& s) { ::ShowWindow(s.Handle(), SW_MINIMIZE); }, false},
+        {"restored", [](Sheet& s) { ::ShowWindow(s.Handle(), SW_RESTORE); }, true},
+        {"hidden", [](Sheet& s) { ::ShowWindow(s.Handle(), SW_HIDE); }, false},
+        {"shown", [](Sheet& s) { ::ShowWindow(s.Handle(), SW_SHOW); }, true},
+        {"hidden, then another tab", [](Sheet& s) { ::ShowWindow(s.Handle(), SW_HIDE); s.SetActivePage(1); }, false},
+        {"shown on the other tab", [](Sheet& s) { ::ShowWindow(s.Handle(), SW_SHOW); }, false},
+        {"and back", [](Sheet& s) { s.SetActivePage(0); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(sheet);
+        PumpFor(0);
+        EXPECT_EQ(page.Seen(), step.seen);
+        EXPECT_EQ(polled(), step.seen ? 3 : 0);
+        EXPECT_EQ(mixer.MeterTimer() != 0, step.seen);
+    }
+}
+
 TEST_F(GenericPages, TheRecordingPageHoldsTheMultiplexerInAColumnOfItsOwn) {
     Open();
     ASSERT_TRUE(sheet.SetActivePage(1));

@@ -1,7 +1,8 @@
 // Figures for the mixer pages in the main sheet on the 5.1 card: for ten
 // seconds each, the Playback and then the Record page shown with its meters
-// polled, the process's CPU time as a share of one core, and the GDI objects
-// and windows before and after.
+// polled, then the Playback page with the sheet minimized and hidden in the
+// tray (no meter polled): the process's CPU time as a share of one core, and
+// the GDI objects and windows before and after.
 #include <windows.h>
 
 #include <cstdio>
@@ -45,13 +46,14 @@ int CountMeters(CCoolPropertyPage* page) {
     int meters = 0;
     for (HWND child = ::GetWindow(page->Handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (auto* slider = dynamic_cast<CMixerSliderEx*>(fw::Window::FromHandle(child)))
-            meters += slider->MeterAttached() ? 1 : 0;
+            meters += slider->MeterPolled() ? 1 : 0;
     }
     return meters;
 }
 
-void Measure(BenchSheet& sheet, PageSlot slot, const char* name) {
+void Measure(BenchSheet& sheet, PageSlot slot, const char* name, int show = SW_SHOWNORMAL) {
     sheet.SetActivePage(sheet.PageIn(slot));
+    ::ShowWindow(sheet.Handle(), show);
     Run(1.0);  // shown, painted, meters settled
     const int gdiBefore = fwtest::GdiObjectCount(), windowsBefore = fwtest::ThreadWindowCount();
     const double cpuBefore = ProcessSeconds();
@@ -59,7 +61,7 @@ void Measure(BenchSheet& sheet, PageSlot slot, const char* name) {
     Run(10.0);
     const double wall = static_cast<double>(::GetTickCount64() - start) / 1000.0;
     const double cpu = ProcessSeconds() - cpuBefore;
-    std::printf("%-9s page, %d meters polled, %.1f s: CPU %.2f %% of one core (target <= 1 %%); "
+    std::printf("%-20s page, %d meters polled, %.1f s: CPU %.2f %% of one core (target <= 1 %%); "
                 "GDI objects %d -> %d, windows %d -> %d\n",
                 name, CountMeters(sheet.PageIn(slot)), wall, 100.0 * cpu / wall, gdiBefore, fwtest::GdiObjectCount(),
                 windowsBefore, fwtest::ThreadWindowCount());
@@ -87,5 +89,7 @@ int main() {
     ::ShowWindow(sheet.Handle(), SW_SHOWNORMAL);
     Measure(sheet, PageSlot::kPlayback, "Playback");
     Measure(sheet, PageSlot::kRecord, "Record");
+    Measure(sheet, PageSlot::kPlayback, "Playback, minimized", SW_MINIMIZE);
+    Measure(sheet, PageSlot::kPlayback, "Playback, hidden", SW_HIDE);
     return 0;
 }

@@ -107,11 +107,11 @@ void PagesFixture::StartPrivateCard(std::vector<sim::DeviceSpec> devices, sim::E
     ASSERT_TRUE(mixer_->CreateMixer());
 }
 
-void PagesFixture::ShowSheet() {
+void PagesFixture::ShowSheet(int show) {
     const char* caption = mixer_->SixChannel() ? "Quintor 5.1+" : "Vox Brava 1024";
     sheet_ = std::make_unique<fw::Scoped<MixerPagesSheet>>(caption, *mixer_);
     ASSERT_TRUE(sheet_->CreateModeless(IPanelSheet::kWindowStyle));
-    ::ShowWindow(sheet_->Handle(), SW_SHOWNORMAL);
+    ::ShowWindow(sheet_->Handle(), show);
     // Every page's window exists from the first time its tab is shown.
     for (int i = sheet_->PageCount() - 1; i >= 0; --i) {
         ASSERT_TRUE(sheet_->SetActivePage(i));

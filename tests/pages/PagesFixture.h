@@ -50,8 +50,9 @@ protected:
     // A card of this process: the devices, and the edition's driver (whose
     // capabilities decide the layouts), with or without four-speaker output.
     void StartPrivateCard(std::vector<sim::DeviceSpec> devices, sim::Edition edition, bool quad = true);
-    // The main sheet, shown, with every page's window made.
-    void ShowSheet();
+    // The main sheet, shown with `show`, with every page's window made and
+    // the first page current.
+    void ShowSheet(int show = SW_SHOWNORMAL);
 
     CCardMixer& Mixer() { return *mixer_; }
     MixerPagesSheet& Sheet() { return *sheet_; }

@@ -40,7 +40,7 @@ protected:
             MixerLineRecord* line = nullptr;
             ASSERT_TRUE(Mixer().LookupControl(volume, control));
             ASSERT_TRUE(Mixer().LookupLine(Playback().Slider(column).LineId(), line));
-            EXPECT_EQ(TextOf(Item(kFirstLabel + column)), line->line.szShortName);
+            EXPECT_EQ(TextOf(Item(kFirstLabel + column)), MixerName(line->line.szShortName));
         }
     }
 };
@@ -103,6 +103,21 @@ TEST_F(PlaybackPageTest, ALineFillsOneColumnAtMost) {
     ShowSheet();
     ExpectColumns({"Master Volume", "Wave", "", "", "CD Audio", "Line In", "Auxiliary", "Wavetable Synth",
                    "Microphone"});
+}
+
+// The driver fills a short name's whole field and then leaves no terminator:
+// the label shows those 16 characters and nothing of the fields after them.
+TEST_F(PlaybackPageTest, AShortNameThatFillsItsFieldIsShownWhole) {
+    std::vector<sim::DeviceSpec> card = EditionCard(sim::Edition::Quintor);
+    auto& sources = card[0].destinations[0].sources;
+    sources[3].shortName = "Subwoofer Output";
+    sources[11].shortName = "S/PDIF In Stereo";
+    ASSERT_EQ(sources[3].shortName.size(), sizeof(MIXERLINEA{}.szShortName));
+    ASSERT_EQ(sources[11].shortName.size(), sizeof(MIXERLINEA{}.szShortName));
+    StartPrivateCard(card, sim::Edition::Quintor);
+    ShowSheet();
+    EXPECT_EQ(TextOf(Item(kFirstLabel + 3)), "Subwoofer Output");
+    EXPECT_EQ(TextOf(::GetDlgItem(Sources().Handle(), 1276 + 6)), "S/PDIF In Stereo");
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ namespace {
 // Records its captions and draws the random scheme at a second the test sets.
 class ProbeColorDialog : public CColorSetupDialog {
 public:
-    using CColorSetupDialog::CColorSetupDialog;
+    explicit ProbeColorDialog(HWND parent, const ColorSetupTexts& texts = ColorSetupTexts())
+        : CColorSetupDialog(parent, texts) {}
     std::vector<std::string> captions;
     std::time_t now = 1000;
 

@@ -430,7 +430,7 @@ TEST_F(SkinnedContainers, ObjectCountsStayFlatOverManyContainers) {
         PrintClient(rig.Page(1).slider.Handle());
     };
     auto colourDialogCycle = [] {
-        fw::Scoped<CColorSetupDialog> dialog(nullptr);
+        fw::Scoped<CColorSetupDialog> dialog(nullptr, ColorSetupTexts());
         ASSERT_TRUE(dialog.CreateModeless(nullptr));
         PrintClient(dialog.Handle());
         PrintClient(dialog.DemoSlider().Handle());
