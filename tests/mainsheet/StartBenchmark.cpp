@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 
 namespace {
 
+// Starts of each program; the first argument may ask for more (on a busy
+// machine the median of a few starts wanders).
 constexpr int kStarts = 9;
 constexpr int kSwitches = 1000;
 constexpr DWORD kDeadlineMs = 30000;
@@ -111,26 +114,28 @@ double Median(std::vector<double> values) {
     return values.empty() ? -1 : values[values.size() / 2];
 }
 
-void StartFigures() {
+void StartFigures(int starts) {
     ::SetEnvironmentVariableA("BRAVA_SIMULATED_CARD", "quintor");
     std::vector<double> panel, winecfg;
-    for (int i = 0; i < kStarts; ++i) {
+    for (int i = 0; i < starts; ++i) {
         const double p = TimeToFirstWindow("\"" + BuiltPanel() + "\"", "Quintor 5.1+", WM_COMMAND, ID_TRAY_EXIT);
         const double w = TimeToFirstWindow("winecfg.exe", nullptr, WM_CLOSE, 0);
         if (p >= 0) panel.push_back(p);
         if (w >= 0) winecfg.push_back(w);
     }
     ::SetEnvironmentVariableA("BRAVA_SIMULATED_CARD", nullptr);
-    std::printf("start to first painted window, median of %d starts each:\n", kStarts);
+    std::printf("start to first painted window, median (fastest) of %d starts each:\n", starts);
     if (panel.empty()) {
         std::printf("  bravapanel.exe (5.1 card)   no sheet shown (its page set is empty)\n");
     } else {
-        std::printf("  bravapanel.exe (5.1 card)   %8.1f ms\n", Median(panel));
+        std::printf("  bravapanel.exe (5.1 card)   %8.1f ms (%.1f)\n", Median(panel),
+                    *std::min_element(panel.begin(), panel.end()));
     }
     if (winecfg.empty()) {
         std::printf("  winecfg.exe                 no window\n");
     } else {
-        std::printf("  winecfg.exe                 %8.1f ms\n", Median(winecfg));
+        std::printf("  winecfg.exe                 %8.1f ms (%.1f)\n", Median(winecfg),
+                    *std::min_element(winecfg.begin(), winecfg.end()));
     }
     if (!panel.empty() && !winecfg.empty()) {
         const double ratio = Median(panel) / Median(winecfg);
@@ -175,10 +180,11 @@ void SwitchFigures() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     fw::Application app;
     fw::Application::EnableCommonControls();
-    StartFigures();
+    const int starts = argc > 1 ? std::atoi(argv[1]) : kStarts;
+    StartFigures(std::clamp(starts, 1, 200));
     SwitchFigures();
     return 0;
 }
