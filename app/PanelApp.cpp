@@ -6,6 +6,7 @@
 #include "driver/Edition.h"
 #include "driver/RunningInstance.h"
 #include "framework/MessageBox.h"
+#include "framework/StartTrace.h"
 #include "resources/resource.h"
 
 CPanelApp::CPanelApp(SheetFactory sheetFactory) : sheetFactory_(std::move(sheetFactory)) {}
@@ -21,7 +22,19 @@ void CPanelApp::SetArguments(std::vector<std::string> arguments) {
     useProcessArguments_ = false;
 }
 
+namespace {
+
+// The first timer message comes once the queue holds no paint any more.
+void CALLBACK FirstPaintDone(HWND, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(nullptr, timer);
+    fw::StartTrace::Mark("first paint done");
+    fw::StartTrace::End();
+}
+
+}  // namespace
+
 bool CPanelApp::InitInstance() {
+    fw::StartTrace::Mark("start-up");
     mixer_ = std::make_unique<CCardMixer>();
     if (!mixer_->CreateMixer()) {
         fw::ShowMessageBox(nullptr, Resources().Text(IDS_MIXER_CREATE_FAILED), Resources().Text(IDS_ERROR_CAPTION),
@@ -29,6 +42,7 @@ bool CPanelApp::InitInstance() {
         DeleteAutostartValues();
         return false;
     }
+    fw::StartTrace::Mark("mixer created");
     const bool sixChannel = mixer_->SixChannel() != 0;
     // After the mixer: a second copy opens the devices too before it ends.
     if (!ActivateRunningInstance(sixChannel)) return false;
@@ -40,14 +54,19 @@ bool CPanelApp::InitInstance() {
     const bool minimize = commandLine_.HasSwitch("minimize");
 
     if (!sheetFactory_) return false;
+    fw::StartTrace::Mark("instance test, command line");
     sheet_ = sheetFactory_(ProductName(sixChannel), *mixer_);
+    fw::StartTrace::Mark("sheet constructed");
     if (sheet_ == nullptr || !sheet_->CreateModeless(IPanelSheet::kWindowStyle)) return false;
+    fw::StartTrace::Mark("sheet created");
 
     speakerPicturePath_ = ApplyPictureOptions(commandLine_, *sheet_);
     SetMainWindow(sheet_->Handle());
     if (AutostartValueExists(sixChannel))
         sheet_->SetTrayIcon(::LoadIconA(Instance(), MAKEINTRESOURCEA(IDI_PROGRAM)), IDR_TRAY_MENU);
     ::ShowWindow(sheet_->Handle(), StartShowCommand(minimize, sheet_->TrayFlag()));
+    fw::StartTrace::Mark("shown");
+    if (fw::StartTrace::On()) ::SetTimer(nullptr, 0, 0, FirstPaintDone);
     // The controls follow the preset through the mixer's change notifications;
     // a file that cannot be opened is ignored.
     if (!commandLine_.FileName().empty()) LoadPresetFile(*mixer_, commandLine_.FileName());
@@ -55,6 +74,8 @@ bool CPanelApp::InitInstance() {
 }
 
 int CPanelApp::ExitInstance(int exitCode) {
+    fw::StartTrace::Mark("ended before the first paint was done");
+    fw::StartTrace::End();
     sheet_.reset();
     // Saves the S/PDIF settings, closes the driver and the mixer device.
     mixer_.reset();

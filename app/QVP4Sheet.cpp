@@ -10,6 +10,7 @@
 #include "driver/CardMixer.h"
 #include "framework/Format.h"
 #include "framework/RegistryKey.h"
+#include "framework/StartTrace.h"
 #include "framework/ToolTipText.h"
 #include "pages/PagePlayIn.h"
 #include "pages/PagePlayback.h"
@@ -62,10 +63,13 @@ bool CQVP4Sheet::OnInitDialog() {
     // The user's colours before anything is drawn or passed to the pages.
     CRegistryKey schemeKey;
     if (SetCoolSchemeKey(schemeKey)) LoadCoolScheme(*this, schemeKey);
+    fw::StartTrace::Mark("colours loaded");
     // Sizing, no standard buttons, 20 pixels taller, centred.
     const bool result = Base::OnInitDialog();
+    fw::StartTrace::Mark("sheet initialised");
     SetTabCaptions();
     if (cardMixer_->HotKeys().GetGlobalHotKeys() != 0) RegisterHotKeys(true);
+    fw::StartTrace::Mark("captions, hot keys");
     Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
     Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
     return result;
@@ -179,6 +183,11 @@ bool CQVP4Sheet::PreTranslateMessage(MSG& msg) {
 }
 
 LRESULT CQVP4Sheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_PAINT && fw::StartTrace::On()) {
+        const LRESULT result = Base::WindowProc(msg, w, l);
+        fw::StartTrace::Mark("sheet painted");
+        return result;
+    }
     if (msg == WM_HOTKEY) {
         HotKeyAction(static_cast<int>(w));
     } else if (msg == kCloseMessage) {

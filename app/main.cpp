@@ -4,12 +4,15 @@
 
 #include "app/PanelApp.h"
 #include "app/QVP4Sheet.h"
+#include "framework/StartTrace.h"
 #include "sim/SimCard.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    fw::StartTrace::Begin("BRAVA_START_TRACE");
     // The simulated card only when BRAVA_SIMULATED_CARD names an edition;
     // otherwise the system's mixer and the card's real driver.
     if (sim::EditionFromEnvironment() != sim::Edition::None) sim::InstallFromEnvironment();
+    fw::StartTrace::Mark("simulated card");
     CPanelApp app([](const std::string& caption, CCardMixer& mixer) -> std::unique_ptr<IPanelSheet> {
         return std::make_unique<CQVP4Sheet>(caption, mixer);
     });

@@ -3,6 +3,7 @@
 #include "driver/DeviceDiscovery.h"
 #include "driver/LineNames.h"
 #include "framework/Application.h"
+#include "framework/StartTrace.h"
 #include "resources/resource.h"
 
 namespace {
@@ -55,13 +56,16 @@ bool CCardMixer::OpenCardMixerDevice() {
 
 BOOL CCardMixer::CreateMixer() {
     if (!OpenCardMixerDevice()) return FALSE;
+    fw::StartTrace::Mark("mixer device open");
     channel_.SetHandle(OpenDriverDevice(channel_.Io()));
     if (!channel_.IsOpen()) return FALSE;
+    fw::StartTrace::Mark("driver open");
 
     equalizer_.SetMaxBandCount(10);
     // Also registers the driver key and runs the capability query: the
     // edition is known from here on.
     speakers_.LoadSpeakerSettings();
+    fw::StartTrace::Mark("speaker settings");
     equalizer_.LoadEqPreset(nullptr, false);
     equalizer_.GetEqPeakMeters();
     synth_.LoadSynthSettings(SixChannel());
@@ -69,6 +73,7 @@ BOOL CCardMixer::CreateMixer() {
     aec_.SyncAecState(true);
     positions_.ReloadPositionSchemes(nullptr);
     spdif_.QuerySpdifStatus();
+    fw::StartTrace::Mark("driver stores loaded");
     ApplyLineNames(*this, SixChannel() != 0, StringModule());
     return TRUE;
 }

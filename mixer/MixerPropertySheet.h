@@ -49,6 +49,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // The standard buttons go at once: skinning them first would be waste.
+    bool SkinsStandardButtons() const override { return false; }
     bool OnCommand(UINT id, UINT code, HWND control) override;
 
     CMixerBase* mixer_ = nullptr;

@@ -3,7 +3,7 @@
 # simulated card (BRAVA_SIMULATED_CARD: quintor, the default, brava or legacy)
 # under Wine's X11 driver, in a Wine prefix of its own (build/run-prefix).
 # Arguments go to the program ("/minimize", "/bgbmp picture.bmp /bgop 40", a
-# preset file).
+# preset file). BRAVA_TRAY_ICON=0 starts it without the tray icon.
 #
 # With a display the panel runs until it is closed. Without one, Xvfb stands
 # in: every page and the tray menu are saved as PNGs, then the panel is ended
@@ -21,10 +21,22 @@ pilot="$x64/tools/panelpilot.exe"
 export BRAVA_SIMULATED_CARD="${BRAVA_SIMULATED_CARD:-quintor}"
 edition="${BRAVA_SIMULATED_CARD,,}"
 case "$edition" in
-    quintor) caption="Quintor 5.1+" ;;
-    brava) caption="Vox Brava 1024" ;;
-    *) caption="" ;;  # the legacy card: the program finds no card of its own
+    quintor) caption="Quintor 5.1+" autostart=QUINTOR ;;
+    brava) caption="Vox Brava 1024" autostart=Brava ;;
+    *) caption="" autostart="" ;;  # the legacy card: the program finds no card of its own
 esac
+
+# The tray icon and its menu are there when the edition's autostart value
+# exists, as the "Show Taskbar Icon" box leaves it; on by default.
+run_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
+if [ -n "$autostart" ]; then
+    if [ "${BRAVA_TRAY_ICON:-1}" != 0 ]; then
+        "$WINE" reg add "$run_key" /v "$autostart" /t REG_SZ \
+            /d "C:\\windows\\system32\\$autostart.exe /minimize" /f </dev/null >/dev/null 2>&1
+    else
+        "$WINE" reg delete "$run_key" /v "$autostart" /f </dev/null >/dev/null 2>&1 || true
+    fi
+fi
 
 headless=0
 [ -n "${DISPLAY:-}" ] || headless=1
@@ -79,6 +91,9 @@ if ((!shown)); then
 fi
 
 # Started hidden in the tray ("/minimize"): the start as it is, then shown.
+# The pilot's wait returned once the panel had painted; a moment more for
+# the X server.
+sleep 0.3
 brava_screen_shot "$shots/start.png"
 "$WINE" "$pilot" show "$caption" || true
 pages=$("$WINE" "$pilot" pages "$caption" | tr -d '\r')
@@ -87,11 +102,13 @@ for ((i = 0; i < pages; i++)); do
     sleep 0.5
     brava_window_shot "$caption" "$shots/page-$((i + 1)).png"
 done
-"$WINE" "$pilot" tray-menu "$caption"
-sleep 0.5
-brava_screen_shot "$shots/tray-menu.png"
-"$WINE" "$pilot" close-menu "$caption" || true
-sleep 0.3
+if [ "${BRAVA_TRAY_ICON:-1}" != 0 ]; then
+    # The pilot returns once the menu shows; a moment more for its paint.
+    "$WINE" "$pilot" tray-menu "$caption"
+    sleep 0.3
+    brava_screen_shot "$shots/tray-menu.png"
+    "$WINE" "$pilot" close-menu "$caption" || { echo "the tray menu did not close" >&2; exit 1; }
+fi
 status=0
 "$WINE" "$pilot" exit "$caption" 15 || status=$?
 panel_status=0

@@ -66,7 +66,7 @@ bool CCoolPropertySheet::OnInitDialog() {
         if (HWND tab = Item(kTabControlId)) tab_.Attach(tab);
     }
     const bool result = CCoolWindow<fw::PropertySheet>::OnInitDialog();
-    const std::size_t replaced = wizard ? kStandardButtonIds.size() : 4;
+    const std::size_t replaced = !SkinsStandardButtons() ? 0 : wizard ? kStandardButtonIds.size() : 4;
     for (std::size_t i = 0; i < replaced; ++i) ReplaceButton(buttons_[i], kStandardButtonIds[i]);
     PropagateScheme(Handle());
     if (tray_.wanted) AddTrayIcon();
@@ -186,19 +186,10 @@ void CCoolPropertySheet::PropagateScheme(HWND parent) {
     for (HWND child = ::GetWindow(Handle(), GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
         // Skinned pages have their light point through the screen already.
         if (dynamic_cast<CCoolPropertyPage*>(fw::Window::FromHandle(child)) != nullptr) continue;
-        for (int slot : {clrFace, clrCtrl, clrText}) {
-            ::SendMessageA(child, WM_COOL_SETCOLOR, static_cast<WPARAM>(slot), static_cast<LPARAM>(Color(slot)));
-        }
-        for (int slot = 0; slot < kCoolColorCount; ++slot) {
-            if (slot == clrFace || slot == clrCtrl || slot == clrText) continue;
-            ::SendMessageA(child, WM_COOL_SETCOLOR, static_cast<WPARAM>(slot), static_cast<LPARAM>(Color(slot)));
-        }
         RECT area{};
         ::GetWindowRect(child, &area);
         ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&area), 2);
-        POINT light = ChildLightPoint(area, width, height, LightPoint());
-        ::SendMessageA(child, WM_COOL_SETLIGHT, 0, reinterpret_cast<LPARAM>(&light));
-        ::SendMessageA(child, WM_COOL_SETSTYLE, 0, style);
+        HandOverScheme(child, ChildLightPoint(area, width, height, LightPoint()), style);
         ::InvalidateRect(child, nullptr, TRUE);
     }
 }

@@ -86,6 +86,10 @@ protected:
     // click brings the window back.
     virtual void OnTrayNotify(UINT iconId, UINT mouseMessage);
 
+    // Whether OnInitDialog puts skinned buttons in place of the standard
+    // ones; a sheet that removes them right after says no.
+    virtual bool SkinsStandardButtons() const { return true; }
+
     void Render(CCoolDC& dc, const RECT& client) override;
     void DropCache() override;
     int CachedBitsPerPixel() override;

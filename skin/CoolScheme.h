@@ -95,6 +95,10 @@ public:
     // Virtual so that a container with its own children (the property sheet
     // and its pages) can pass the scheme on its own way.
     virtual void PropagateScheme(HWND parent);
+    // Gives one child the whole scheme: the colours, `light` and `style`, by
+    // the skin messages. A skinned child gets only what differs from its own
+    // and passes the result on to its own children once, at the end.
+    void HandOverScheme(HWND child, POINT light, int style) const;
     // Copies the parent's composed background under the control into the back
     // buffer. True when a background was copied (the caller then marks the
     // layers that lie on top of it for redrawing).
@@ -115,10 +119,16 @@ private:
     static constexpr DWORD kStyleFlagMask = 0x1F;
 
     static DWORD ToFlags(int style);
+    // WM_COOL_SETCOLOR for every slot, the base colours first.
+    void SendColors(HWND child) const;
     static int FromFlags(DWORD flags);
     void StoreColor(int slot, COLORREF colour);
 
     DWORD flags_;
+    // Set while a parent hands over its scheme (HandOverScheme); `pending`
+    // notes that a message asked for the propagation it held back.
+    bool holdPropagation_ = false;
+    bool propagationPending_ = false;
     std::optional<std::string> statusText_;
     COLORREF colors_[kCoolColorCount] = {};
     int opacity_ = 255;

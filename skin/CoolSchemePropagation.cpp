@@ -1,5 +1,8 @@
 // How a scheme reaches windows: the skin messages, the propagation from a
 // container to its children and the parent background under translucent controls.
+#include <algorithm>
+#include <iterator>
+
 #include "framework/Window.h"
 #include "skin/CoolBitmap.h"
 #include "skin/CoolDC.h"
@@ -53,10 +56,60 @@ bool CCoolScheme::HandleContainerMessage(HWND window, UINT msg, WPARAM w, LPARAM
     }
     if (msg == WM_COOL_SETCOLOR || msg == WM_COOL_SETLIGHT || msg == WM_COOL_SETSTYLE ||
         msg == WM_COOL_SYSCOLORS) {
+        if (holdPropagation_) {
+            propagationPending_ = true;
+            return true;
+        }
         PropagateScheme(window);
         ::InvalidateRect(window, nullptr, TRUE);
     }
     return true;
+}
+
+void CCoolScheme::SendColors(HWND child) const {
+    // The base colours first: a child deriving shades from them would
+    // otherwise overwrite the shades it was just given.
+    for (int slot : {clrFace, clrCtrl, clrText}) {
+        ::SendMessageA(child, WM_COOL_SETCOLOR, slot, static_cast<LPARAM>(colors_[slot]));
+    }
+    for (int slot = 0; slot < kCoolColorCount; ++slot) {
+        if (slot == clrFace || slot == clrCtrl || slot == clrText) continue;
+        ::SendMessageA(child, WM_COOL_SETCOLOR, slot, static_cast<LPARAM>(colors_[slot]));
+    }
+}
+
+void CCoolScheme::HandOverScheme(HWND child, POINT light, int style) const {
+    CCoolScheme* held = dynamic_cast<CCoolScheme*>(fw::Window::FromHandle(child));
+    if (held == nullptr) {
+        SendColors(child);
+        ::SendMessageA(child, WM_COOL_SETLIGHT, 0, reinterpret_cast<LPARAM>(&light));
+        ::SendMessageA(child, WM_COOL_SETSTYLE, 0, style);
+        return;
+    }
+    // One of ours: only what differs goes as messages (a sheet hands its
+    // scheme on several times while it and its first page are set up, and
+    // each message costs), with the same end: the same scheme, and the
+    // cached images dropped as any skin message drops them.
+    const bool sameColors = std::equal(std::begin(colors_), std::end(colors_), std::begin(held->colors_));
+    const bool sameLight = held->light_.x == light.x && held->light_.y == light.y;
+    const bool sameStyle = (held->flags_ & kStyleFlagMask) == ToFlags(style);
+    const bool parent = ::GetWindow(child, GW_CHILD) != nullptr;
+    held->InvalidateCache();
+    // Each message to a container would pass the whole scheme on to all of
+    // its children again: it passes it on once, at the end.
+    held->holdPropagation_ = true;
+    held->propagationPending_ = false;
+    if (!sameColors) SendColors(child);
+    if (!sameLight) ::SendMessageA(child, WM_COOL_SETLIGHT, 0, reinterpret_cast<LPARAM>(&light));
+    // At least one message to a window with children: a container among
+    // them passes the scheme on even when its own has not changed.
+    if (!sameStyle || parent) ::SendMessageA(child, WM_COOL_SETSTYLE, 0, style);
+    held->holdPropagation_ = false;
+    if (held->propagationPending_) {
+        held->propagationPending_ = false;
+        held->PropagateScheme(child);
+        ::InvalidateRect(child, nullptr, TRUE);
+    }
 }
 
 void CCoolScheme::PropagateScheme(HWND parent) {
@@ -65,21 +118,11 @@ void CCoolScheme::PropagateScheme(HWND parent) {
     const int style = Style();
     for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
-        // The base colours first: a child deriving shades from them would
-        // otherwise overwrite the shades it was just given.
-        for (int slot : {clrFace, clrCtrl, clrText}) {
-            ::SendMessageA(child, WM_COOL_SETCOLOR, slot, static_cast<LPARAM>(colors_[slot]));
-        }
-        for (int slot = 0; slot < kCoolColorCount; ++slot) {
-            if (slot == clrFace || slot == clrCtrl || slot == clrText) continue;
-            ::SendMessageA(child, WM_COOL_SETCOLOR, slot, static_cast<LPARAM>(colors_[slot]));
-        }
         RECT area{};
         ::GetWindowRect(child, &area);
         ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
-        POINT light = ChildLightPoint(area, client.right - client.left, client.bottom - client.top, light_);
-        ::SendMessageA(child, WM_COOL_SETLIGHT, 0, reinterpret_cast<LPARAM>(&light));
-        ::SendMessageA(child, WM_COOL_SETSTYLE, 0, style);
+        HandOverScheme(child, ChildLightPoint(area, client.right - client.left, client.bottom - client.top, light_),
+                       style);
         ::InvalidateRect(child, nullptr, TRUE);
     }
 }

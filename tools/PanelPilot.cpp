@@ -1,11 +1,13 @@
 // panelpilot: drives a running control panel from outside, as a user would,
 // for the run command's screenshots:
-//   panelpilot wait CAPTION SECONDS   until a window with the caption exists (shown or hidden in the tray)
+//   panelpilot wait CAPTION SECONDS   until a window with the caption exists (shown or hidden in the
+//                                     tray), its message loop runs and what it shows is painted
 //   panelpilot show CAPTION           "Show" of the tray menu
 //   panelpilot pages CAPTION          prints the sheet's page count
 //   panelpilot page CAPTION INDEX     selects a page
-//   panelpilot tray-menu CAPTION      opens the tray menu (as a right click on the icon)
-//   panelpilot close-menu CAPTION     closes an open menu
+//   panelpilot tray-menu CAPTION      opens the tray menu (as a right click on the icon) and
+//                                     waits until it shows
+//   panelpilot close-menu CAPTION     closes the panel's open menu and waits until it is gone
 //   panelpilot exit CAPTION SECONDS   "Exit" of the tray menu; waits until the window is gone
 // Exit code 0 done, 1 not found or timed out, 2 wrong use.
 #include <windows.h>
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -22,7 +25,80 @@ constexpr UINT kTrayIconId = 1;
 constexpr WPARAM kExitCommand = 32772;
 constexpr WPARAM kShowCommand = 32773;
 
+constexpr int kMenuSeconds = 5;
+
 HWND FindPanel(const char* caption) { return ::FindWindowA(nullptr, caption); }
+
+struct MenuSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindMenuWindow(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<MenuSearch*>(param);
+    char name[16] = {};
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    ::GetClassNameA(window, name, sizeof name);
+    if (owner != search.processId || std::strcmp(name, "#32768") != 0 || !::IsWindowVisible(window)) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+// A visible popup menu window of the panel's process, or null.
+HWND OpenMenuOf(HWND panel) {
+    MenuSearch search{0, nullptr};
+    ::GetWindowThreadProcessId(panel, &search.processId);
+    ::EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool WaitForMenu(HWND panel, bool open) {
+    for (int waited = 0; waited <= kMenuSeconds * 20; ++waited) {
+        if ((OpenMenuOf(panel) != nullptr) == open) return true;
+        ::Sleep(50);
+    }
+    return false;
+}
+
+// The cursor over the icon, where a right click would be. The icon lives in
+// Wine's own tray window when the desktop has no notification area of its
+// own (Xvfb); elsewhere the cursor stays where it is.
+void PointAtTrayIcon() {
+    HWND tray = ::FindWindowA(nullptr, "Wine System Tray");
+    if (tray == nullptr || !::IsWindowVisible(tray)) return;
+    POINT corner{0, 0};
+    ::ClientToScreen(tray, &corner);
+    const int slot = ::GetSystemMetrics(SM_CXSMICON) + 4;  // the icon and its border
+    ::SetCursorPos(corner.x + slot / 2, corner.y + slot / 2);
+}
+
+BOOL CALLBACK FindUnpainted(HWND child, LPARAM param) {
+    if (!::IsWindowVisible(child) || !::GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+    *reinterpret_cast<bool*>(param) = true;
+    return FALSE;
+}
+
+// Ready for a screenshot: the message loop answers, and neither the window
+// nor anything in it has a part left to paint.
+bool Ready(HWND window) {
+    DWORD_PTR unused = 0;
+    if (!::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &unused)) return false;
+    if (!::IsWindowVisible(window)) return true;
+    if (::GetUpdateRect(window, nullptr, FALSE)) return false;
+    bool unpainted = false;
+    ::EnumChildWindows(window, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    return !unpainted;
+}
+
+bool WaitUntilReady(const char* caption, int seconds) {
+    for (int waited = 0; waited <= seconds * 10; ++waited) {
+        HWND window = FindPanel(caption);
+        if (window != nullptr && Ready(window)) return true;
+        ::Sleep(100);
+    }
+    return false;
+}
 
 bool WaitFor(const char* caption, int seconds, bool present) {
     for (int waited = 0; waited <= seconds * 10; ++waited) {
@@ -45,7 +121,7 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const char* caption = argv[2];
     const int argument = argc > 3 ? std::atoi(argv[3]) : 0;
-    if (command == "wait") return WaitFor(caption, argument, true) ? 0 : 1;
+    if (command == "wait") return WaitUntilReady(caption, argument) ? 0 : 1;
     HWND panel = FindPanel(caption);
     if (panel == nullptr) {
         std::fprintf(stderr, "no window \"%s\"\n", caption);
@@ -62,15 +138,23 @@ int main(int argc, char** argv) {
     }
     if (command == "page") return ::SendMessageA(panel, PSM_SETCURSEL, argument, 0) ? 0 : 1;
     if (command == "tray-menu") {
-        // The menu's own message loop runs in the panel: post, do not wait.
+        // The menu's own message loop runs in the panel: post, then wait
+        // until its window shows.
+        PointAtTrayIcon();
         ::SetForegroundWindow(panel);
-        return ::PostMessageA(panel, kTrayNotify, kTrayIconId, WM_RBUTTONUP) ? 0 : 1;
+        if (!::PostMessageA(panel, kTrayNotify, kTrayIconId, WM_RBUTTONUP) || !WaitForMenu(panel, true)) {
+            std::fprintf(stderr, "the tray menu did not open (is the tray icon on?)\n");
+            return 1;
+        }
+        return 0;
     }
     if (command == "close-menu") {
-        // The menu loop reads the keyboard messages of the panel's thread.
-        HWND menu = ::FindWindowA("#32768", nullptr);
-        if (menu != nullptr) ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-        return ::PostMessageA(panel, WM_CANCELMODE, 0, 0) ? 0 : 1;
+        // As a user's Escape: the menu loop reads the keyboard messages of
+        // the panel's thread. A cancel-mode message ends what is left.
+        if (HWND menu = OpenMenuOf(panel); menu != nullptr) ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        if (WaitForMenu(panel, false)) return 0;
+        ::PostMessageA(panel, WM_CANCELMODE, 0, 0);
+        return WaitForMenu(panel, false) ? 0 : 1;
     }
     if (command == "exit") {
         if (!::PostMessageA(panel, WM_COMMAND, kExitCommand, 0)) return 1;

@@ -104,8 +104,10 @@ PanelRun RunPanel(const std::string& arguments, const char* simulatedCard) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!::CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, environment.data(), nullptr,
-                          &startup, &process))
+                          &startup, &process)) {
+        run.startError = ::GetLastError();
         return run;
+    }
     run.started = true;
     ::CloseHandle(process.hThread);
     std::set<HWND> answered;

@@ -16,6 +16,7 @@ struct ShownBox {
 
 struct PanelRun {
     bool started = false;
+    DWORD startError = 0;  // GetLastError of a failed start
     bool exited = false;  // false: still running at the deadline, then ended
     DWORD exitCode = 0;
     std::vector<ShownBox> boxes;

@@ -31,7 +31,7 @@ TEST_F(PanelProcessTest, WithoutTheCardTheProgramSaysSoDeletesBothAutostartValue
         testreg::WriteString(kRunKey, "QUINTOR", "QUINTOR.exe /minimize");
         testreg::WriteString(kRunKey, "Brava", "Brava.exe /minimize");
         const panel_test::PanelRun run = panel_test::RunPanel("", c.card);
-        ASSERT_TRUE(run.started);
+        ASSERT_TRUE(run.started) << "start failed with error " << run.startError;
         EXPECT_TRUE(run.exited);
         ASSERT_EQ(run.boxes.size(), 1u);
         EXPECT_EQ(run.boxes[0].caption, "Error");
@@ -58,7 +58,7 @@ TEST_F(PanelProcessTest, ASecondStartBringsBackTheRunningCopyAndEnds) {
         ASSERT_TRUE(running.Create(c.caption, 0x00CA0000, 0, nullptr, 0, 0, 300, 200));
         ::ShowWindow(running.Handle(), c.show);
         const panel_test::PanelRun run = panel_test::RunPanel("", c.card);
-        ASSERT_TRUE(run.started);
+        ASSERT_TRUE(run.started) << "start failed with error " << run.startError;
         EXPECT_TRUE(run.exited);
         EXPECT_TRUE(run.boxes.empty());
         EXPECT_TRUE(::IsWindowVisible(running.Handle()));

@@ -4,12 +4,14 @@
 //   its first window, side by side in one run (target: at most 1.5 times);
 // - GDI objects and windows of this process before and after 1,000 page
 //   switches of the sheet with its own page set (target: flat).
-// "Painted": the window is visible and its message loop has answered two
-// messages in a row, so the paint that showing queued has been handled.
+// "Painted": the window is visible and neither it nor any window inside it
+// has anything left to paint (no update region), so the sheet, its first page
+// and every control on it have drawn themselves; for both programs alike.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,9 @@
 
 namespace {
 
-constexpr int kStarts = 5;
+// Starts of each program; the first argument may ask for more (on a busy
+// machine the median of a few starts wanders).
+constexpr int kStarts = 9;
 constexpr int kSwitches = 1000;
 constexpr DWORD kDeadlineMs = 30000;
 
@@ -60,9 +64,19 @@ HWND VisibleWindowOf(DWORD processId, const char* caption) {
     return search.found;
 }
 
-bool Answers(HWND window) {
-    DWORD_PTR unused = 0;
-    return ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &unused) != 0;
+BOOL CALLBACK FindUnpainted(HWND child, LPARAM param) {
+    if (!::IsWindowVisible(child) || !::GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+    *reinterpret_cast<bool*>(param) = true;
+    return FALSE;
+}
+
+// Update regions are kept by the window system, so another process's windows
+// can be asked without disturbing them.
+bool FullyPainted(HWND window) {
+    if (::GetUpdateRect(window, nullptr, FALSE)) return false;
+    bool unpainted = false;
+    ::EnumChildWindows(window, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    return !unpainted;
 }
 
 // Milliseconds from CreateProcess to the painted window, or -1. `end` closes
@@ -83,7 +97,7 @@ double TimeToFirstWindow(const std::string& commandLine, const char* caption, UI
     const ULONGLONG deadline = ::GetTickCount64() + kDeadlineMs;
     while (::GetTickCount64() < deadline) {
         window = VisibleWindowOf(process.dwProcessId, caption);
-        if (window != nullptr && Answers(window) && Answers(window)) {
+        if (window != nullptr && FullyPainted(window)) {
             elapsed = (bench::Now() - start) * 1000.0;
             break;
         }
@@ -100,26 +114,28 @@ double Median(std::vector<double> values) {
     return values.empty() ? -1 : values[values.size() / 2];
 }
 
-void StartFigures() {
+void StartFigures(int starts) {
     ::SetEnvironmentVariableA("BRAVA_SIMULATED_CARD", "quintor");
     std::vector<double> panel, winecfg;
-    for (int i = 0; i < kStarts; ++i) {
+    for (int i = 0; i < starts; ++i) {
         const double p = TimeToFirstWindow("\"" + BuiltPanel() + "\"", "Quintor 5.1+", WM_COMMAND, ID_TRAY_EXIT);
         const double w = TimeToFirstWindow("winecfg.exe", nullptr, WM_CLOSE, 0);
         if (p >= 0) panel.push_back(p);
         if (w >= 0) winecfg.push_back(w);
     }
     ::SetEnvironmentVariableA("BRAVA_SIMULATED_CARD", nullptr);
-    std::printf("start to first painted window, median of %d starts each:\n", kStarts);
+    std::printf("start to first painted window, median (fastest) of %d starts each:\n", starts);
     if (panel.empty()) {
         std::printf("  bravapanel.exe (5.1 card)   no sheet shown (its page set is empty)\n");
     } else {
-        std::printf("  bravapanel.exe (5.1 card)   %8.1f ms\n", Median(panel));
+        std::printf("  bravapanel.exe (5.1 card)   %8.1f ms (%.1f)\n", Median(panel),
+                    *std::min_element(panel.begin(), panel.end()));
     }
     if (winecfg.empty()) {
         std::printf("  winecfg.exe                 no window\n");
     } else {
-        std::printf("  winecfg.exe                 %8.1f ms\n", Median(winecfg));
+        std::printf("  winecfg.exe                 %8.1f ms (%.1f)\n", Median(winecfg),
+                    *std::min_element(winecfg.begin(), winecfg.end()));
     }
     if (!panel.empty() && !winecfg.empty()) {
         const double ratio = Median(panel) / Median(winecfg);
@@ -164,10 +180,11 @@ void SwitchFigures() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     fw::Application app;
     fw::Application::EnableCommonControls();
-    StartFigures();
+    const int starts = argc > 1 ? std::atoi(argv[1]) : kStarts;
+    StartFigures(std::clamp(starts, 1, 200));
     SwitchFigures();
     return 0;
 }

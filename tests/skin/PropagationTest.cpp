@@ -167,6 +167,22 @@ TEST_F(SchemeTree, PropagationReachesEveryLevelWithColoursStyleAndLight) {
     EXPECT_TRUE(::GetUpdateRect(corner.Handle(), &update, FALSE));
 }
 
+TEST_F(SchemeTree, AContainerThatHasTheSchemeStillPassesItOnToAChildThatDiffers) {
+    root.SetColor(clrCtrl, RGB(40, 80, 120));
+    root.PropagateScheme(root.Handle());
+    // Only the grandchild strays: the page in between has the scheme already.
+    corner.SetColor(clrCtrl, RGB(1, 1, 1));
+    corner.SetStyle(COOL_EMBOSS);
+    const int before = corner.invalidations, centredBefore = centred.invalidations;
+
+    root.PropagateScheme(root.Handle());
+
+    EXPECT_EQ(corner.Color(clrCtrl), RGB(40, 80, 120));
+    EXPECT_EQ(corner.Style(), root.Style());
+    EXPECT_GT(corner.invalidations, before);
+    EXPECT_GT(centred.invalidations, centredBefore);  // unchanged, yet its cached images are dropped
+}
+
 // A container scheme whose shades are not all derived from its base colours.
 void UseUnderivedShades(CCoolScheme& scheme) {
     scheme.SetStyle(COOL_REFLECTIONS);  // shades off while the slots are stored
