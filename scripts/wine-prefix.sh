@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Creates (once) and configures the Wine prefix for tests:
-#   wine-prefix.sh [--graphics null|x11] [--audio none|pulse]
-# Headless and silent by default. Settings are applied on every call; the server
+#   wine-prefix.sh [--graphics null|x11] [--audio none|pulse] [--window-manager none]
+# Headless and silent by default. "--window-manager none" is for a display
+# that has none (Xvfb): Wine then manages the windows itself instead of waiting
+# up to two seconds, each time a window is hidden, for a manager to answer. Settings are applied on every call; the server
 # is restarted because the graphics driver is only chosen by a fresh server.
 set -euo pipefail
-graphics=null audio=""
+graphics=null audio="" managed=-
 while (($#)); do
     case "$1" in
         --graphics) graphics=$2; shift 2 ;;
         --audio) [ "$2" = none ] && audio="" || audio=$2; shift 2 ;;
+        --window-manager) [ "$2" = none ] && managed='"N"' || managed=-; shift 2 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -30,6 +33,7 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
 "Decorated"="N"
+"Managed"=$managed
 REG
 "$WINE" regedit /S "$(sed 's#/#\\#g' <<<"Z:$reg")" </dev/null >/dev/null 2>&1
 # What the card driver's installation leaves in the registry; a merge, so

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # with-display.sh PROGRAM [ARGS...] — runs a Windows program under Wine on a
 # display of its own: a private Xvfb server and a Wine prefix whose graphics
-# driver is "x11" (the notification area, screenshots), so the main test
+# driver is "x11" and no window manager (the notification area, screenshots), so the main test
 # prefix stays headless. Both are stopped afterwards. Exits 77 (a skip for
 # ctest) when Xvfb cannot start.
 set -uo pipefail
@@ -43,7 +43,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$here/wine-prefix.sh" --graphics x11 >/dev/null
+"$here/wine-prefix.sh" --graphics x11 --window-manager none >/dev/null
 "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
 "$WINE" wineboot </dev/null >/dev/null 2>&1
 "$WINE" "$@"
