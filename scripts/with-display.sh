@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # with-display.sh PROGRAM [ARGS...] — runs a Windows program under Wine on a
-# display of its own: a private Xvfb server and a Wine prefix whose graphics
-# driver is "x11" and no window manager (the notification area, screenshots), so the main test
-# prefix stays headless. Both are stopped afterwards. Exits 77 (a skip for
-# ctest) when Xvfb cannot start.
+# display of its own: a private Xvfb server (no window manager) and a Wine
+# prefix whose graphics driver is "x11" (the notification area, screenshots),
+# so the main test prefix stays headless. Both are stopped afterwards. Exits
+# 77 (a skip for ctest) when Xvfb cannot start.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 : "${BRAVA_BUILD_ROOT:=$(cd "$here/.." && pwd)/build}"
