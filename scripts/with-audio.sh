@@ -24,7 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$here/wine-prefix.sh" --audio pulse
+"$here/wine-prefix.sh" --audio pulse --once
 "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
 "$WINE" wineboot </dev/null >/dev/null 2>&1
 "$WINE" "$@"

@@ -43,7 +43,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$here/wine-prefix.sh" --graphics x11 --window-manager none >/dev/null
+"$here/wine-prefix.sh" --graphics x11 --window-manager none --once >/dev/null
 "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
 "$WINE" wineboot </dev/null >/dev/null 2>&1
 "$WINE" "$@"
