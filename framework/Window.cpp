@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <cassert>
+#include <unordered_map>
 
 #include "framework/Application.h"
 #include "framework/CreationHook.h"
@@ -12,7 +13,42 @@ namespace {
 
 const char kClassName[] = "BravaFwWindow";
 const char kBindingProperty[] = "BravaFw.Window";
-const UINT_PTR kSubclassId = 0xB4A7;
+
+// The subclassed windows of this process: the object a message goes to (null
+// once detached while another procedure was placed over this one) and the
+// procedure it replaced. Kept here rather than in a window property, which
+// Wine answers only through its server: a lookup for every message.
+struct Subclass {
+    Window* self;
+    WNDPROC previous;
+    bool unicode;
+};
+SRWLOCK g_subclassLock = SRWLOCK_INIT;
+std::unordered_map<HWND, Subclass>& Subclasses() {
+    static std::unordered_map<HWND, Subclass> subclasses;
+    return subclasses;
+}
+
+bool FindSubclass(HWND hwnd, Subclass& found) {
+    ::AcquireSRWLockShared(&g_subclassLock);
+    auto it = Subclasses().find(hwnd);
+    const bool known = it != Subclasses().end();
+    if (known) found = it->second;
+    ::ReleaseSRWLockShared(&g_subclassLock);
+    return known;
+}
+
+template <class F>
+void ChangeSubclasses(F change) {
+    ::AcquireSRWLockExclusive(&g_subclassLock);
+    change(Subclasses());
+    ::ReleaseSRWLockExclusive(&g_subclassLock);
+}
+
+LRESULT CallPrevious(const Subclass& subclass, HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+    return subclass.unicode ? ::CallWindowProcW(subclass.previous, hwnd, msg, w, l)
+                            : ::CallWindowProcA(subclass.previous, hwnd, msg, w, l);
+}
 
 // The module this code lives in (the program, or the applet's DLL inside a
 // host process): the window class belongs to it, not to the host executable.
@@ -109,18 +145,52 @@ void Window::Unbind() {
 
 bool Window::Attach(HWND hwnd) {
     if (hwnd_ != nullptr || hwnd == nullptr || FromHandle(hwnd) != nullptr) return false;
-    if (!::SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId,
-                             reinterpret_cast<DWORD_PTR>(this))) {
-        return false;
+    Subclass left{};
+    if (FindSubclass(hwnd, left)) {
+        // Detached earlier below another procedure: this one is still in the chain.
+        ChangeSubclasses([&](auto& all) { all[hwnd].self = this; });
+    } else {
+        // The procedure is replaced in the window's own character set, so that
+        // messages keep the form the control gives them.
+        const bool unicode = ::IsWindowUnicode(hwnd) != FALSE;
+        ChangeSubclasses([&](auto& all) { all[hwnd] = Subclass{this, nullptr, unicode}; });
+        const auto proc = reinterpret_cast<LONG_PTR>(&Window::SubclassProc);
+        const LONG_PTR previous = unicode ? ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, proc)
+                                          : ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, proc);
+        if (previous == 0) {
+            ChangeSubclasses([&](auto& all) { all.erase(hwnd); });
+            return false;
+        }
+        ChangeSubclasses([&](auto& all) { all[hwnd].previous = reinterpret_cast<WNDPROC>(previous); });
     }
     Bind(hwnd);
     subclassed_ = true;
     return true;
 }
 
+void Window::Unsubclass(HWND hwnd, bool destroyed) {
+    Subclass subclass{};
+    if (!FindSubclass(hwnd, subclass)) return;
+    const LONG_PTR current = subclass.unicode ? ::GetWindowLongPtrW(hwnd, GWLP_WNDPROC)
+                                              : ::GetWindowLongPtrA(hwnd, GWLP_WNDPROC);
+    if (destroyed || current == reinterpret_cast<LONG_PTR>(&Window::SubclassProc)) {
+        if (!destroyed) {
+            const auto previous = reinterpret_cast<LONG_PTR>(subclass.previous);
+            if (subclass.unicode)
+                ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, previous);
+            else
+                ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, previous);
+        }
+        ChangeSubclasses([&](auto& all) { all.erase(hwnd); });
+    } else {
+        // Another procedure sits above this one: it stays, passing messages on.
+        ChangeSubclasses([&](auto& all) { all[hwnd].self = nullptr; });
+    }
+}
+
 void Window::Detach() {
     if (hwnd_ == nullptr) return;
-    if (subclassed_) ::RemoveWindowSubclass(hwnd_, &Window::SubclassProc, kSubclassId);
+    if (subclassed_) Unsubclass(hwnd_, false);
     Unbind();
 }
 
@@ -234,7 +304,10 @@ LRESULT Window::WindowProc(UINT msg, WPARAM w, LPARAM l) {
 }
 
 LRESULT Window::Default(UINT msg, WPARAM w, LPARAM l) {
-    if (subclassed_) return ::DefSubclassProc(hwnd_, msg, w, l);
+    if (subclassed_) {
+        Subclass subclass{};
+        if (FindSubclass(hwnd_, subclass)) return CallPrevious(subclass, hwnd_, msg, w, l);
+    }
     return ::DefWindowProcA(hwnd_, msg, w, l);
 }
 
@@ -249,7 +322,7 @@ LRESULT Window::Dispatch(Window* self, HWND hwnd, UINT msg, WPARAM w, LPARAM l) 
     if (msg != WM_NCDESTROY) return result;
     // Last message: the window's own processing has run; unbind so that no
     // later lookup finds an object for a dead handle.
-    if (self->subclassed_) ::RemoveWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId);
+    if (self->subclassed_) Unsubclass(hwnd, true);
     self->Unbind();
     Application::WindowDestroyed(hwnd);
     self->OnFinalMessage();
@@ -266,9 +339,15 @@ LRESULT CALLBACK Window::ClassProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     return Dispatch(self, hwnd, msg, w, l);
 }
 
-LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR,
-                                      DWORD_PTR ref) {
-    return Dispatch(reinterpret_cast<Window*>(ref), hwnd, msg, w, l);
+LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+    Subclass subclass{};
+    if (!FindSubclass(hwnd, subclass)) return ::DefWindowProcW(hwnd, msg, w, l);
+    if (subclass.self != nullptr) return Dispatch(subclass.self, hwnd, msg, w, l);
+    // Detached, and still below another procedure: the message goes on; the
+    // record goes with the window.
+    const LRESULT result = CallPrevious(subclass, hwnd, msg, w, l);
+    if (msg == WM_NCDESTROY) ChangeSubclasses([&](auto& all) { all.erase(hwnd); });
+    return result;
 }
 
 }  // namespace fw

@@ -131,7 +131,10 @@ protected:
 
 private:
     static LRESULT CALLBACK ClassProc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM);
+    // Takes this library's procedure out of a subclassed window's chain (or
+    // leaves it passing messages on when another was placed above it).
+    static void Unsubclass(HWND hwnd, bool destroyed);
     static const char* RegisterClassOnce();
     // Offers a parent's message to the child's object; true when it took it.
     bool ReflectToChild(UINT msg, WPARAM w, LPARAM l, LRESULT& result);

@@ -27,7 +27,15 @@ PA
         "${pulse_env[@]}" pulseaudio -D -n -F "$dir/test.pa" --exit-idle-time=-1 --disallow-exit \
             --log-target=file:"$dir/pulse.log" </dev/null >/dev/null 2>&1 || true
         for _ in $(seq 50); do
-            answers && exit 0
+            if answers; then
+                # The null sink renders in blocks of up to two seconds unless a
+                # reader asks for less: a recorder that stays on its monitor
+                # (and ends with the server) lets a test's recorder have its
+                # first samples at once.
+                "${pulse_env[@]}" parec -d surround51.monitor --latency-msec=20 --raw \
+                    </dev/null >/dev/null 2>&1 &
+                exit 0
+            fi
             sleep 0.1
         done
         echo "pulseaudio did not start; see $dir/pulse.log" >&2

@@ -7,6 +7,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/build.sh"
 source "$here/wine-env.sh"
 "$here/wine-prefix.sh"
+# The display and sound tests' prefixes are made here too, not in the tests.
+"$here/with-display.sh" --prepare
+"$here/with-audio.sh" --prepare
 "$here/wine-session.sh" start
 trap '"$here/wine-session.sh" stop' EXIT
 ctest --test-dir "$BRAVA_BUILD_ROOT/x86_64" --output-on-failure --timeout 300 -j "$(nproc)" "$@"

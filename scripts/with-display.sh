@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # with-display.sh PROGRAM [ARGS...] — runs a Windows program under Wine on a
-# display of its own: a private Xvfb server and a Wine prefix whose graphics
-# driver is "x11" (the notification area, screenshots), so the main test
-# prefix stays headless. Both are stopped afterwards. Exits 77 (a skip for
-# ctest) when Xvfb cannot start.
+# display of its own: a private Xvfb server (no window manager) and a Wine
+# prefix whose graphics driver is "x11" (the notification area, screenshots),
+# so the main test prefix stays headless. Both are stopped afterwards. Exits
+# 77 (a skip for ctest) when Xvfb cannot start.
+#   with-display.sh --prepare   only makes its prefix (scripts/test.sh, before the tests)
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 : "${BRAVA_BUILD_ROOT:=$(cd "$here/.." && pwd)/build}"
@@ -12,6 +13,10 @@ export BRAVA_BUILD_ROOT
 export WINEPREFIX="$BRAVA_BUILD_ROOT/wineprefix-x11"
 export BRAVA_WINE_TMPDIR="$WINEPREFIX.tmp"
 unset TMPDIR
+settings=(--graphics x11 --window-manager none --once)
+if [ "${1:-}" = --prepare ]; then
+    exec "$here/wine-prefix.sh" "${settings[@]}" >/dev/null
+fi
 
 skip() {
     echo "SKIP: $1"
@@ -43,7 +48,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$here/wine-prefix.sh" --graphics x11 >/dev/null
+"$here/wine-prefix.sh" "${settings[@]}" >/dev/null
 "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
 "$WINE" wineboot </dev/null >/dev/null 2>&1
 "$WINE" "$@"

@@ -71,8 +71,9 @@ private:
 std::string FileDialogUser::path_;
 int FileDialogUser::answered_ = 0;
 
-// Counts the file dialogs that open and cancels each after a while, from a
-// timer that runs in their message loops.
+// Counts the file dialogs that open and cancels each once every message
+// posted before has been handled, from a timer that runs in their message
+// loops.
 class FileDialogCounter {
 public:
     FileDialogCounter() {
@@ -90,6 +91,7 @@ private:
     struct Seen {
         HWND window;
         int ticks;
+        bool cancelled;
     };
     static BOOL CALLBACK Count(HWND window, LPARAM open) {
         char cls[16] = {};
@@ -98,9 +100,14 @@ private:
         if (::GetDlgItem(window, 0x47C) == nullptr && ::GetDlgItem(window, 0x480) == nullptr) return TRUE;
         ++*reinterpret_cast<int*>(open);
         auto known = std::find_if(seen_.begin(), seen_.end(), [window](const Seen& s) { return s.window == window; });
-        if (known == seen_.end()) known = seen_.insert(seen_.end(), Seen{window, 0});
-        // Long enough for every message posted before it to arrive.
-        if (++known->ticks == 10) ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        if (known == seen_.end()) known = seen_.insert(seen_.end(), Seen{window, 0, false});
+        // Open for a whole period and nothing posted waiting (a hot key that
+        // would open a dialog late would wait there): the dialog goes.
+        const bool settled = HIWORD(::GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0;
+        if (++known->ticks >= 2 && settled && !known->cancelled) {
+            known->cancelled = true;
+            ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        }
         return TRUE;
     }
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {

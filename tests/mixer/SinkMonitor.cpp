@@ -30,17 +30,35 @@ bool WaitForFile(const std::string& windowsPath, DWORD timeoutMs) {
     return false;
 }
 
-// Starts parec for `seconds` through the shell; Wine runs Unix programs given
-// by their Unix path. The done file marks the end of the recording.
-bool StartRecorder(const std::string& sink, const std::string& raw, const std::string& done, double seconds) {
+// Waits until the file exists and is not empty.
+bool WaitForContent(const std::string& windowsPath, DWORD timeoutMs) {
+    for (DWORD waited = 0; waited < timeoutMs; waited += 10) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (GetFileAttributesExA(windowsPath.c_str(), GetFileExInfoStandard, &data) &&
+            (data.nFileSizeHigh != 0 || data.nFileSizeLow != 0)) {
+            return true;
+        }
+        Sleep(10);
+    }
+    return false;
+}
+
+// Starts parec through the shell; Wine runs Unix programs given by their Unix
+// path. It records until the stop file appears (at most `limit` seconds, should
+// this process be gone); the done file marks the end of the recording. Small
+// fragments: the samples reach the file as they are recorded.
+bool StartRecorder(const std::string& sink, const std::string& raw, const std::string& stop, const std::string& done,
+                   double limit) {
     char server[512] = {};
     GetEnvironmentVariableA("PULSE_SERVER", server, sizeof server);
     char command[2048];
     std::snprintf(command, sizeof command,
-                  "/bin/sh -c \"rm -f '%s' '%s'; timeout %.1f parec --server='%s' -d '%s.monitor' --raw "
-                  "--format=s16le --rate=%d --channels=%d > '%s'; touch '%s'\"",
-                  raw.c_str(), done.c_str(), seconds, server, sink.c_str(), kRate, kSinkChannels, raw.c_str(),
-                  done.c_str());
+                  "/bin/sh -c \"rm -f '%s' '%s' '%s'; timeout %.1f parec --server='%s' -d '%s.monitor' --raw "
+                  "--latency-msec=20 --format=s16le --rate=%d --channels=%d > '%s' & recorder=$!; "
+                  "while [ ! -e '%s' ] && kill -0 $recorder 2>/dev/null; do sleep 0.02; done; "
+                  "kill $recorder 2>/dev/null; wait $recorder; touch '%s'\"",
+                  raw.c_str(), stop.c_str(), done.c_str(), limit, server, sink.c_str(), kRate, kSinkChannels,
+                  raw.c_str(), stop.c_str(), done.c_str());
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -114,14 +132,23 @@ double LoudestWindowRms(const std::vector<short>& samples) {
 ToneLevel MeasureTone(const std::string& device, const std::string& sink, const std::string& unixDirectory) {
     ToneLevel level;
     const std::string raw = unixDirectory + "/monitor.raw";
+    const std::string stop = unixDirectory + "/monitor.stop";
     const std::string done = unixDirectory + "/monitor.done";
     DeleteFileA(WindowsPath(done).c_str());
-    if (!StartRecorder(sink, raw, done, 2.5)) {
+    DeleteFileA(WindowsPath(raw).c_str());
+    if (!StartRecorder(sink, raw, stop, done, 10.0)) {
         level.error = "parec could not be started";
         return level;
     }
-    Sleep(300);  // the recorder connects before the tone starts
-    if (!PlayTone(WaveOutDevice(device), 1.5)) {
+    // The monitor delivers silence from the moment the recorder is connected:
+    // the tone starts once the first samples are in the file.
+    if (!WaitForContent(WindowsPath(raw), 5000)) {
+        level.error = "parec recorded nothing";
+        return level;
+    }
+    const bool played = PlayTone(WaveOutDevice(device), 1.5);
+    std::ofstream(WindowsPath(stop)).put('\n');
+    if (!played) {
         level.error = "waveOut could not play the tone";
         return level;
     }
@@ -129,6 +156,7 @@ ToneLevel MeasureTone(const std::string& device, const std::string& sink, const 
         level.error = "parec did not finish";
         return level;
     }
+    DeleteFileA(WindowsPath(stop).c_str());
     std::ifstream file(WindowsPath(raw), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<short> samples(bytes.size() / sizeof(short));

@@ -366,51 +366,68 @@ TEST_F(SliderTest, ARangeWithoutExtentDrawsOneTickAndKeepsTheThumbAtTheStart) {
 }
 
 // Two left clicks within the double-click time: the second resets the
-// position and notifies the parent once, in the trackbar's own form.
+// position and notifies the parent once, in the trackbar's own form. Both
+// orientations side by side, so that they share the waits for the
+// double-click time to pass.
 TEST_F(SliderTest, ASecondClickReturnsToTheDefaultPosition) {
-    for (bool vertical : {true, false}) {
+    struct Side {
+        bool vertical = false;
         fw::Scoped<CCoolSliderCtrl> slider;
-        const RECT rect = vertical ? RECT{10, 10, 34, 160} : RECT{10, 10, 160, 40};
-        Make(slider, (vertical ? TBS_VERT : TBS_HORZ) | TBS_NOTICKS, rect);
-        slider.SetDefaultPosition(50);
-        slider.SetPos(90);
-        const RECT channel = Channel(slider);
+        LPARAM click = 0;
+    };
+    Side sides[2];
+    sides[0].vertical = true;
+    for (Side& side : sides) {
+        const RECT rect = side.vertical ? RECT{10, 10, 34, 160} : RECT{50, 10, 200, 40};
+        Make(side.slider, (side.vertical ? TBS_VERT : TBS_HORZ) | TBS_NOTICKS, rect, side.vertical ? 100 : 101);
+        side.slider.SetDefaultPosition(50);
+        side.slider.SetPos(90);
+        const RECT channel = Channel(side.slider);
         // A click on the channel near its start: the trackbar pages towards it.
-        const LPARAM click = vertical ? MAKELPARAM((channel.left + channel.right) / 2, channel.top + 3)
-                                      : MAKELPARAM(channel.left + 3, (channel.top + channel.bottom) / 2);
-        auto clickOnce = [&] {
-            ::SendMessageA(slider.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, click);
-            ::SendMessageA(slider.Handle(), WM_LBUTTONUP, 0, click);
-        };
-        ::Sleep(::GetDoubleClickTime() + 50);  // the construction counts as the last click
+        side.click = side.vertical ? MAKELPARAM((channel.left + channel.right) / 2, channel.top + 3)
+                                   : MAKELPARAM(channel.left + 3, (channel.top + channel.bottom) / 2);
+    }
+    auto clickOnce = [](const Side& side) {
+        ::SendMessageA(side.slider.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, side.click);
+        ::SendMessageA(side.slider.Handle(), WM_LBUTTONUP, 0, side.click);
+    };
+    auto reset = [](const Side& side) {
+        const UINT msg = side.vertical ? WM_VSCROLL : WM_HSCROLL;
+        return std::vector<ScrollMessage>{
+            {msg, MAKEWPARAM(TB_THUMBPOSITION, 50), reinterpret_cast<LPARAM>(side.slider.Handle())}};
+    };
+
+    ::Sleep(::GetDoubleClickTime() + 50);  // the construction counts as the last click
+    for (Side& side : sides) {
+        SCOPED_TRACE(side.vertical ? "vertical" : "horizontal");
         host.scrolls.clear();
-        clickOnce();
-        EXPECT_NE(slider.Pos(), 50);
-        EXPECT_LT(slider.Pos(), 90);
+        clickOnce(side);
+        EXPECT_NE(side.slider.Pos(), 50);
+        EXPECT_LT(side.slider.Pos(), 90);
         EXPECT_FALSE(host.scrolls.empty());
 
         host.scrolls.clear();
-        clickOnce();
-        EXPECT_EQ(slider.Pos(), 50);
-        const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
-        const std::vector<ScrollMessage> reset{
-            {msg, MAKEWPARAM(TB_THUMBPOSITION, 50), reinterpret_cast<LPARAM>(slider.Handle())}};
-        EXPECT_EQ(host.scrolls, reset) << vertical;
+        clickOnce(side);
+        EXPECT_EQ(side.slider.Pos(), 50);
+        EXPECT_EQ(host.scrolls, reset(side));
+    }
 
-        // After the double-click time the click takes its normal course again.
-        ::Sleep(::GetDoubleClickTime() + 50);
+    // After the double-click time the click takes its normal course again.
+    ::Sleep(::GetDoubleClickTime() + 50);
+    for (Side& side : sides) {
+        SCOPED_TRACE(side.vertical ? "vertical" : "horizontal");
         host.scrolls.clear();
-        clickOnce();
-        EXPECT_LT(slider.Pos(), 50);
-        EXPECT_NE(host.scrolls, reset);
+        clickOnce(side);
+        EXPECT_LT(side.slider.Pos(), 50);
+        EXPECT_NE(host.scrolls, reset(side));
 
         // Without the reset two quick clicks are two ordinary clicks.
-        slider.SetResetOnSecondClick(false);
-        slider.SetPos(90);
-        clickOnce();
-        const int afterFirst = slider.Pos();
-        clickOnce();
-        EXPECT_LT(slider.Pos(), afterFirst);
+        side.slider.SetResetOnSecondClick(false);
+        side.slider.SetPos(90);
+        clickOnce(side);
+        const int afterFirst = side.slider.Pos();
+        clickOnce(side);
+        EXPECT_LT(side.slider.Pos(), afterFirst);
     }
 }
 
