@@ -189,6 +189,74 @@ bool MakeScratchFolder() {
     return ::CreateDirectoryA(folder, nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
+constexpr char kCopiesKey[] = "SOFTWARE\\BravaFuzz";
+
+// Where a run's copy of the machine's trees lives: one key per supervisor (or
+// replay) process.
+std::string MachineCopyPath(const std::string& program, DWORD process) {
+    return std::string(kCopiesKey) + "\\" + program + "-" + std::to_string(process);
+}
+
+void RemoveMachineCopy(const std::string& path) {
+    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, path.c_str());
+    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
+    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kCopiesKey);  // only once empty
+}
+
+// Copies left by runs that were killed: their process is gone.
+void RemoveStaleCopies(const std::string& program) {
+    HKEY copies = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kCopiesKey, 0, KEY_READ, &copies) != ERROR_SUCCESS) return;
+    std::vector<std::string> stale;
+    char name[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof name;
+        if (::RegEnumKeyExA(copies, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        const std::string copy(name, length);
+        const size_t dash = copy.rfind('-');
+        if (dash == std::string::npos || copy.compare(0, dash, program) != 0) continue;
+        const DWORD process = static_cast<DWORD>(std::strtoul(copy.c_str() + dash + 1, nullptr, 10));
+        HANDLE alive = ::OpenProcess(SYNCHRONIZE, FALSE, process);
+        if (alive != nullptr && ::WaitForSingleObject(alive, 0) == WAIT_TIMEOUT) {
+            ::CloseHandle(alive);
+            continue;
+        }
+        if (alive != nullptr) ::CloseHandle(alive);
+        stale.push_back(std::string(kCopiesKey) + "\\" + copy);
+    }
+    ::RegCloseKey(copies);
+    for (const std::string& path : stale) RemoveMachineCopy(path);
+}
+
+// Copies the target's trees into `path` (afresh) and points this process's
+// HKEY_LOCAL_MACHINE at the copy.
+bool UseMachineCopy(const Target& target, const std::string& path) {
+    if (target.machineTrees.empty()) return true;
+    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, path.c_str());  // a dead worker's copy
+    const RegistrySnapshot source(target.machineTrees);
+    HKEY root = nullptr;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                          nullptr, &root, nullptr) != ERROR_SUCCESS)
+        return false;
+    for (const std::string& key : target.volatileKeys) {
+        const size_t slash = key.rfind('\\');
+        HKEY parent = nullptr;
+        HKEY made = nullptr;
+        if (::RegCreateKeyExA(root, slash == std::string::npos ? "" : key.substr(0, slash).c_str(), 0, nullptr,
+                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &parent, nullptr) != ERROR_SUCCESS)
+            continue;
+        if (::RegCreateKeyExA(parent, key.substr(slash + 1).c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &made, nullptr) == ERROR_SUCCESS)
+            ::RegCloseKey(made);
+        ::RegCloseKey(parent);
+    }
+    const bool redirected = ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, root) == ERROR_SUCCESS;
+    ::RegCloseKey(root);
+    if (!redirected) return false;
+    source.Restore();  // now into the copy
+    return true;
+}
+
 }  // namespace
 
 const std::string& ScratchFolder() { return Scratch(); }
@@ -224,6 +292,7 @@ struct Options {
     uint64_t from = 0;
     std::string mapping;
     std::string scratch;
+    std::string machineCopy;
     bool replay = false;
     uint64_t replaySeed = 0;
     bool dump = false;
@@ -249,10 +318,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.dump = true;
             options.replaySeed = ParseNumber(argv[++i]);
             options.dumpFile = argv[++i];
-        } else if (arg == "--worker" && i + 3 < argc) {
+        } else if (arg == "--worker" && i + 4 < argc) {
             options.worker = true;
             options.mapping = argv[++i];
             options.scratch = argv[++i];
+            options.machineCopy = argv[++i];
             options.from = ParseNumber(argv[++i]);
         } else {
             return false;
@@ -276,6 +346,7 @@ int RunWorker(const Options& options, const Target& target) {
     auto* progress = static_cast<Progress*>(::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Progress)));
     if (progress == nullptr) return 2;
     Scratch() = options.scratch;
+    if (!UseMachineCopy(target, options.machineCopy)) return 2;
     if (target.setUp) target.setUp();
     for (uint64_t index = options.from; index < options.inputs; ++index) {
         progress->current = static_cast<LONG64>(index);
@@ -295,12 +366,14 @@ struct Failure {
     DWORD code;
 };
 
-HANDLE StartWorker(const Options& options, const std::string& mapping, uint64_t from) {
+HANDLE StartWorker(const Options& options, const std::string& mapping, const std::string& machineCopy,
+                   uint64_t from) {
     char exe[MAX_PATH];
     if (::GetModuleFileNameA(nullptr, exe, sizeof exe) == 0) return nullptr;
     char line[1024];
-    std::snprintf(line, sizeof line, "\"%s\" --inputs %" PRIu64 " --seed %" PRIu64 " --worker %s \"%s\" %" PRIu64,
-                  exe, options.inputs, options.seed, mapping.c_str(), ScratchFolder().c_str(), from);
+    std::snprintf(line, sizeof line,
+                  "\"%s\" --inputs %" PRIu64 " --seed %" PRIu64 " --worker %s \"%s\" \"%s\" %" PRIu64, exe,
+                  options.inputs, options.seed, mapping.c_str(), ScratchFolder().c_str(), machineCopy.c_str(), from);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -325,11 +398,12 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
         return 2;
     }
     auto* progress = static_cast<Progress*>(::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Progress)));
-    const RegistrySnapshot guard(target.guardedKeys);
     if (!MakeScratchFolder()) {
         std::fprintf(stderr, "%s: no scratch folder\n", target.name.c_str());
         return 2;
     }
+    RemoveStaleCopies(target.name);
+    const std::string machineCopy = MachineCopyPath(target.name, ::GetCurrentProcessId());
 
     std::vector<Failure> failures;
     uint64_t from = 0;
@@ -339,7 +413,7 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
         progress->current = static_cast<LONG64>(from);
         progress->finished = 0;
         progress->done = 0;
-        HANDLE worker = StartWorker(options, mappingName, from);
+        HANDLE worker = StartWorker(options, mappingName, machineCopy, from);
         if (worker == nullptr) {
             std::fprintf(stderr, "%s: cannot start the worker\n", target.name.c_str());
             broken = true;
@@ -377,11 +451,10 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
                     target.name.c_str(), hung ? "hang" : "crash", index, failures.back().inputSeed, code, program,
                     failures.back().inputSeed);
         std::fflush(stdout);
-        // The dead worker may have left the registry half-changed.
-        guard.Restore();
+        // The next worker starts on a fresh copy of the registry trees.
         from = index + 1;
     }
-    guard.Restore();
+    RemoveMachineCopy(machineCopy);
     RemoveFolder(ScratchFolder());
     ::UnmapViewOfFile(progress);
     ::CloseHandle(mapping);
@@ -410,8 +483,10 @@ int Main(int argc, char** argv, const Target& target) {
     if (options.worker) return RunWorker(options, target);
     if (options.dump || options.replay) {
         // One input in this process: a crash shows here, with its own message.
-        const RegistrySnapshot guard(target.guardedKeys);
         if (!MakeScratchFolder()) return 2;
+        RemoveStaleCopies(target.name);
+        const std::string machineCopy = MachineCopyPath(target.name, ::GetCurrentProcessId());
+        if (!UseMachineCopy(target, machineCopy)) return 2;
         int result = 0;
         if (options.dump) {
             const Bytes input = target.describe(options.replaySeed);
@@ -428,7 +503,8 @@ int Main(int argc, char** argv, const Target& target) {
             if (target.tearDown) target.tearDown();
             std::printf("%s: input seed 0x%016" PRIX64 " ran to its end\n", target.name.c_str(), options.replaySeed);
         }
-        guard.Restore();
+        ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+        RemoveMachineCopy(machineCopy);
         RemoveFolder(ScratchFolder());
         return result;
     }

@@ -21,6 +21,11 @@ namespace {
 
 const char kDriverKey[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x";
 const char kSensaura[] = "Software\\Sensaura";
+// Also copied for the run: what the driver identity and the speaker settings
+// read beside the driver's key.
+const char kServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv";
+const char kWdmKey[] = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm";
+const char kProfileSystem[] = "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System";
 
 // What starting the card and loading a preset write: the settings' keys, the
 // equalizer's working sets and counts (never its presets).
@@ -102,6 +107,7 @@ void SetUp() {
         std::string("junk\0\x01\xff", 7) + "\nMidiSWVoices 0x20",
     };
     cleanState->Restore();
+    cleanState->Watch();
     mutator = std::make_unique<fuzz::Mutator>(std::move(seeds), 64 * 1024);
 }
 
@@ -119,7 +125,7 @@ void Check(bool holds, const char* what) {
 
 void Run(uint64_t seed) {
     const Input input = MakeInput(seed);
-    cleanState->Restore();
+    cleanState->RestoreChanged();
     std::unique_ptr<CCardMixer> mixer = StartCard(input.edition);
     WriteFile(InputPath(), input.file);
     FILE* file = std::fopen(InputPath().c_str(), "r");
@@ -168,6 +174,7 @@ int main(int argc, char** argv) {
         return file;
     };
     target.tearDown = TearDown;
-    target.guardedKeys = {kDriverKey, kSensaura};
+    target.machineTrees = {kServiceKey, kWdmKey, kSensaura, kProfileSystem};
+    target.volatileKeys = {kProfileSystem};
     return fuzz::Main(argc, argv, target);
 }

@@ -26,6 +26,13 @@
 
 namespace {
 
+// The trees the run copies: the driver's service key, the WDM driver's
+// enumeration, the 3D engine's key and the hardware profile's volatile part
+// (where the speaker settings' DirectSound keys lie).
+const char kDriverRoot[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv";
+const char kWdmRoot[] = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm";
+const char kProfileSystem[] = "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System";
+
 const std::string kDriver = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x";
 const std::string kAlgorithms = kDriver + "\\Algorithms\\";
 const std::string kRate = kAlgorithms + "Equalization\\48000";
@@ -79,7 +86,6 @@ void AddSlot(const std::string& key, const char* name) {
 
 void SetUp() {
     cleanState = std::make_unique<fuzz::RegistrySnapshot>(ReadSlotsFrom());
-    cleanState->Restore();
     slots.clear();
     const std::string spdif = kAlgorithms + "SPDIF";
     for (const char* name : {"SPDIFEnableInput", "SPDIFOutputSource", "SPDIFMixOutputCP"}) AddSlot(spdif, name);
@@ -114,6 +120,7 @@ void SetUp() {
         std::vector<fuzz::Bytes>{"Rock", "Bass Boost", "Concert", "Orchestra", "CurrentSet", "CurrentScheme",
                                  std::string(99, 'n'), std::string(100, 'n'), std::string(255, 'n'), "a\\b", ""},
         300);
+    cleanState->Watch();
 }
 
 // Words and tables as the stores write them, then anything.
@@ -289,7 +296,7 @@ void ReadLikeThePages(CCardMixer& mixer) {
 
 void Run(uint64_t seed) {
     const Input input = MakeInput(seed);
-    cleanState->Restore();
+    cleanState->RestoreChanged();
     for (const Change& change : input.changes) Write(slots[change.slot], change);
     for (const auto& [parent, name] : input.addedSets) {
         HKEY key = nullptr;
@@ -354,6 +361,7 @@ int main(int argc, char** argv) {
         cleanState.reset();
         setNames.reset();
     };
-    target.guardedKeys = ReadSlotsFrom();
+    target.machineTrees = {kDriverRoot, kWdmRoot, "Software\\Sensaura", kProfileSystem};
+    target.volatileKeys = {kProfileSystem};
     return fuzz::Main(argc, argv, target);
 }
