@@ -331,6 +331,25 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
+// A hidden window for the worker's whole life. The system makes a thread's
+// helper windows (Wine: the input method's) with its first top-level window
+// and destroys them with its last; with this one kept, an input that makes
+// and destroys a window no longer pays for them each time.
+class IdleWindow {
+public:
+    IdleWindow()
+        : window_(::CreateWindowExA(0, "STATIC", "fuzz idle", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                    ::GetModuleHandleA(nullptr), nullptr)) {}
+    ~IdleWindow() {
+        if (window_ != nullptr) ::DestroyWindow(window_);
+    }
+    IdleWindow(const IdleWindow&) = delete;
+    IdleWindow& operator=(const IdleWindow&) = delete;
+
+private:
+    HWND window_;
+};
+
 // A crash in the worker ends it at once with the exception's code, without the
 // system's crash handling (which under Wine starts a debugger).
 LONG WINAPI EndOnException(EXCEPTION_POINTERS* info) {
@@ -347,6 +366,7 @@ int RunWorker(const Options& options, const Target& target) {
     if (progress == nullptr) return 2;
     Scratch() = options.scratch;
     if (!UseMachineCopy(target, options.machineCopy)) return 2;
+    const IdleWindow idle;
     if (target.setUp) target.setUp();
     for (uint64_t index = options.from; index < options.inputs; ++index) {
         progress->current = static_cast<LONG64>(index);

@@ -304,7 +304,13 @@ void Run(uint64_t seed) {
                               nullptr, &key, nullptr) == ERROR_SUCCESS)
             ::RegCloseKey(key);
     }
-    for (const Change& change : input.changes) CheckReaders(slots[change.slot]);
+    // Each value as the input left it, once.
+    std::vector<bool> checked(slots.size(), false);
+    for (const Change& change : input.changes) {
+        if (checked[change.slot]) continue;
+        checked[change.slot] = true;
+        CheckReaders(slots[change.slot]);
+    }
 
     sim::ClearDriverRefusals();
     sim::ResetDriver(input.edition);
