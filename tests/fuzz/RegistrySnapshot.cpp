@@ -231,6 +231,16 @@ void RegistrySnapshot::RestoreSubtree(size_t index) {
         ::RegCloseKey(key);
     }
     for (size_t below = index; below < watched.end; ++below) Open(below);
+    // An anchor inside the subtree may have been deleted and made again too.
+    const std::string inside = watched.path + "\\";
+    for (size_t other = 0; other < watched_.size(); ++other) {
+        const Watched& anchor = watched_[other];
+        if (anchor.node != nullptr ||
+            (!SameName(anchor.path, watched.path) && anchor.path.compare(0, inside.size(), inside) != 0))
+            continue;
+        Close(other);
+        Open(other);
+    }
 }
 
 void RegistrySnapshot::RestoreAnchor(size_t index, std::vector<char>& fired) {
