@@ -27,18 +27,10 @@ const char kServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv";
 const char kWdmKey[] = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm";
 const char kProfileSystem[] = "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System";
 
-// What starting the card and loading a preset write: the settings' keys, the
-// equalizer's working sets and counts (never its presets).
-std::unique_ptr<fuzz::RegistrySnapshot> SnapshotOfWrittenKeys() {
-    const std::string driver = kDriverKey;
-    const std::string algorithms = driver + "\\Algorithms\\";
-    const std::string rate = algorithms + "Equalization\\48000";
-    return std::make_unique<fuzz::RegistrySnapshot>(
-        std::vector<std::string>{algorithms + "SPDIF", algorithms + "WaveTable", algorithms + "Basics",
-                                 algorithms + "AEC", driver + "\\ControlPanel", rate + "\\10-Bands\\CurrentSet",
-                                 rate + "\\5-Bands\\CurrentSet", rate + "\\2-Bands\\CurrentSet", kSensaura},
-        std::vector<std::string>{algorithms + "Equalization", rate});
-}
+// The trees of the run's registry copy, put back before every input: the
+// change notifications keep that cheap whatever their size, and nothing the
+// input makes the stores write escapes it.
+const std::vector<std::string> kMachineTrees = {kServiceKey, kWdmKey, kSensaura, kProfileSystem};
 
 struct Input {
     sim::Edition edition;
@@ -90,7 +82,7 @@ fuzz::Bytes SavedFile(sim::Edition edition, bool changed) {
 }
 
 void SetUp() {
-    cleanState = SnapshotOfWrittenKeys();
+    cleanState = std::make_unique<fuzz::RegistrySnapshot>(kMachineTrees);
     std::vector<fuzz::Bytes> seeds = {
         SavedFile(sim::Edition::Quintor, false),
         SavedFile(sim::Edition::Quintor, true),
@@ -174,7 +166,7 @@ int main(int argc, char** argv) {
         return file;
     };
     target.tearDown = TearDown;
-    target.machineTrees = {kServiceKey, kWdmKey, kSensaura, kProfileSystem};
+    target.machineTrees = kMachineTrees;
     target.volatileKeys = {kProfileSystem};
     return fuzz::Main(argc, argv, target);
 }

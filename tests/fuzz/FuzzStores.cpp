@@ -32,14 +32,14 @@ namespace {
 const char kDriverRoot[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv";
 const char kWdmRoot[] = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm";
 const char kProfileSystem[] = "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System";
+// Put back as a whole before every input (cheap: only what changed is read).
+const std::vector<std::string> kMachineTrees = {kDriverRoot, kWdmRoot, "Software\\Sensaura", kProfileSystem};
 
 const std::string kDriver = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x";
 const std::string kAlgorithms = kDriver + "\\Algorithms\\";
 const std::string kRate = kAlgorithms + "Equalization\\48000";
 const std::string kPositioning = kAlgorithms + "Source Positioning";
 const std::string kWdmEnum = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm\\Enum";
-const std::string kProfileEnum =
-    "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System\\CurrentControlSet\\Enum";
 
 // One value a reader reads, and what it holds when the fuzzer does not touch it.
 struct Slot {
@@ -56,12 +56,6 @@ std::unique_ptr<fuzz::RegistrySnapshot> cleanState;
 
 const DWORD kTypes[] = {REG_NONE,      REG_SZ,    REG_EXPAND_SZ, REG_BINARY, REG_DWORD,
                         REG_DWORD_BIG_ENDIAN, REG_LINK, REG_MULTI_SZ, REG_QWORD, 0x7FFFFFFF};
-
-std::vector<std::string> ReadSlotsFrom() {
-    return {kAlgorithms + "SPDIF",     kAlgorithms + "WaveTable", kAlgorithms + "Basics", kAlgorithms + "AEC",
-            kDriver + "\\ControlPanel", kAlgorithms + "Equalization", kPositioning, "Software\\Sensaura",
-            kWdmEnum,                  kProfileEnum};
-}
 
 void AddSlot(const std::string& key, const char* name) {
     Slot slot;
@@ -85,7 +79,7 @@ void AddSlot(const std::string& key, const char* name) {
 }
 
 void SetUp() {
-    cleanState = std::make_unique<fuzz::RegistrySnapshot>(ReadSlotsFrom());
+    cleanState = std::make_unique<fuzz::RegistrySnapshot>(kMachineTrees);
     slots.clear();
     const std::string spdif = kAlgorithms + "SPDIF";
     for (const char* name : {"SPDIFEnableInput", "SPDIFOutputSource", "SPDIFMixOutputCP"}) AddSlot(spdif, name);
@@ -367,7 +361,7 @@ int main(int argc, char** argv) {
         cleanState.reset();
         setNames.reset();
     };
-    target.machineTrees = {kDriverRoot, kWdmRoot, "Software\\Sensaura", kProfileSystem};
+    target.machineTrees = kMachineTrees;
     target.volatileKeys = {kProfileSystem};
     return fuzz::Main(argc, argv, target);
 }
