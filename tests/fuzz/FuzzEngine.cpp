@@ -290,6 +290,8 @@ struct Options {
     DWORD timeoutMs = 10000;
     bool worker = false;
     uint64_t from = 0;
+    uint32_t workers = 1;
+    uint32_t slot = 0;
     std::string mapping;
     std::string scratch;
     std::string machineCopy;
@@ -318,9 +320,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.dump = true;
             options.replaySeed = ParseNumber(argv[++i]);
             options.dumpFile = argv[++i];
-        } else if (arg == "--worker" && i + 4 < argc) {
+        } else if (arg == "--workers" && hasValue) {
+            options.workers = static_cast<uint32_t>(ParseNumber(argv[++i]));
+            if (options.workers < 1 || options.workers > 16) return false;
+        } else if (arg == "--worker" && i + 6 < argc) {
             options.worker = true;
             options.mapping = argv[++i];
+            options.slot = static_cast<uint32_t>(ParseNumber(argv[++i]));
+            options.workers = static_cast<uint32_t>(ParseNumber(argv[++i]));
             options.scratch = argv[++i];
             options.machineCopy = argv[++i];
             options.from = ParseNumber(argv[++i]);
@@ -361,14 +368,16 @@ int RunWorker(const Options& options, const Target& target) {
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     ::SetUnhandledExceptionFilter(EndOnException);
     HANDLE mapping = ::OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, options.mapping.c_str());
-    if (mapping == nullptr) return 2;
-    auto* progress = static_cast<Progress*>(::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Progress)));
-    if (progress == nullptr) return 2;
+    if (mapping == nullptr || options.workers < 1 || options.slot >= options.workers) return 2;
+    auto* shown = static_cast<Progress*>(
+        ::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Progress) * options.workers));
+    if (shown == nullptr) return 2;
+    Progress* progress = shown + options.slot;
     Scratch() = options.scratch;
     if (!UseMachineCopy(target, options.machineCopy)) return 2;
     const IdleWindow idle;
     if (target.setUp) target.setUp();
-    for (uint64_t index = options.from; index < options.inputs; ++index) {
+    for (uint64_t index = options.from; index < options.inputs; index += options.workers) {
         progress->current = static_cast<LONG64>(index);
         target.run(InputSeed(options.seed, index));
         progress->finished = progress->finished + 1;
@@ -386,14 +395,15 @@ struct Failure {
     DWORD code;
 };
 
-HANDLE StartWorker(const Options& options, const std::string& mapping, const std::string& machineCopy,
-                   uint64_t from) {
+HANDLE StartWorker(const Options& options, const std::string& mapping, uint32_t slot, const std::string& scratch,
+                   const std::string& machineCopy, uint64_t from) {
     char exe[MAX_PATH];
     if (::GetModuleFileNameA(nullptr, exe, sizeof exe) == 0) return nullptr;
-    char line[1024];
+    char line[2048];
     std::snprintf(line, sizeof line,
-                  "\"%s\" --inputs %" PRIu64 " --seed %" PRIu64 " --worker %s \"%s\" \"%s\" %" PRIu64, exe,
-                  options.inputs, options.seed, mapping.c_str(), ScratchFolder().c_str(), machineCopy.c_str(), from);
+                  "\"%s\" --inputs %" PRIu64 " --seed %" PRIu64 " --worker %s %u %u \"%s\" \"%s\" %" PRIu64, exe,
+                  options.inputs, options.seed, mapping.c_str(), slot, options.workers, scratch.c_str(),
+                  machineCopy.c_str(), from);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -407,75 +417,115 @@ HANDLE StartWorker(const Options& options, const std::string& mapping, const std
     return process.hProcess;
 }
 
+// One worker of the run: it takes the inputs from, from + workers, ... and
+// has its own progress, scratch folder and registry copy.
+struct WorkerSlot {
+    HANDLE process = nullptr;
+    uint64_t from = 0;
+    LONG64 seen = 0;
+    uint64_t changedAt = 0;
+};
+
 int RunSupervisor(const Options& options, const Target& target, const char* program) {
     const uint64_t startTicks = ::GetTickCount64();
+    const uint32_t workers = options.workers;
     char mappingName[64];
     std::snprintf(mappingName, sizeof mappingName, "BravaFuzz-%lu", ::GetCurrentProcessId());
-    HANDLE mapping =
-        ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Progress), mappingName);
+    const DWORD mappingSize = static_cast<DWORD>(sizeof(Progress) * workers);
+    HANDLE mapping = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, mappingSize, mappingName);
     if (mapping == nullptr) {
         std::fprintf(stderr, "%s: no shared memory\n", target.name.c_str());
         return 2;
     }
-    auto* progress = static_cast<Progress*>(::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Progress)));
+    auto* progress = static_cast<Progress*>(::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, mappingSize));
     if (!MakeScratchFolder()) {
         std::fprintf(stderr, "%s: no scratch folder\n", target.name.c_str());
         return 2;
     }
+    const std::string scratch = ScratchFolder();
     RemoveStaleCopies(target.name);
     const std::string machineCopy = MachineCopyPath(target.name, ::GetCurrentProcessId());
 
     std::vector<Failure> failures;
-    uint64_t from = 0;
     uint64_t ran = 0;
     bool broken = false;
-    while (from < options.inputs) {
-        progress->current = static_cast<LONG64>(from);
-        progress->finished = 0;
-        progress->done = 0;
-        HANDLE worker = StartWorker(options, mappingName, machineCopy, from);
-        if (worker == nullptr) {
+    std::vector<WorkerSlot> slots(workers);
+    auto start = [&](uint32_t slot, uint64_t from) {
+        WorkerSlot& worker = slots[slot];
+        Progress& shown = progress[slot];
+        shown.current = static_cast<LONG64>(from);
+        shown.finished = 0;
+        shown.done = 0;
+        worker.from = from;
+        worker.seen = shown.current;
+        worker.changedAt = ::GetTickCount64();
+        worker.process = nullptr;
+        if (from >= options.inputs) return;
+        const std::string folder = scratch + "\\w" + std::to_string(slot);
+        ::CreateDirectoryA(folder.c_str(), nullptr);
+        worker.process = StartWorker(options, mappingName, slot, folder, machineCopy + "\\w" + std::to_string(slot),
+                                     from);
+        if (worker.process == nullptr) {
             std::fprintf(stderr, "%s: cannot start the worker\n", target.name.c_str());
             broken = true;
-            break;
         }
-        LONG64 seen = progress->current;
-        uint64_t changedAt = ::GetTickCount64();
-        bool hung = false;
-        while (::WaitForSingleObject(worker, 20) == WAIT_TIMEOUT) {
-            const LONG64 now = progress->current;
-            if (now != seen) {
-                seen = now;
-                changedAt = ::GetTickCount64();
-            } else if (::GetTickCount64() - changedAt > options.timeoutMs) {
+    };
+    for (uint32_t slot = 0; slot < workers && !broken; ++slot) start(slot, slot);
+
+    while (!broken) {
+        std::vector<HANDLE> running;
+        for (const WorkerSlot& worker : slots)
+            if (worker.process != nullptr) running.push_back(worker.process);
+        if (running.empty()) break;
+        ::WaitForMultipleObjects(static_cast<DWORD>(running.size()), running.data(), FALSE, 20);
+        for (uint32_t slot = 0; slot < workers && !broken; ++slot) {
+            WorkerSlot& worker = slots[slot];
+            Progress& shown = progress[slot];
+            if (worker.process == nullptr) continue;
+            bool hung = false;
+            if (::WaitForSingleObject(worker.process, 0) == WAIT_TIMEOUT) {
+                const LONG64 now = shown.current;
+                if (now != worker.seen) {
+                    worker.seen = now;
+                    worker.changedAt = ::GetTickCount64();
+                    continue;
+                }
+                if (::GetTickCount64() - worker.changedAt <= options.timeoutMs) continue;
                 hung = true;
-                ::TerminateProcess(worker, 0xDEAD);
-                ::WaitForSingleObject(worker, INFINITE);
+                ::TerminateProcess(worker.process, 0xDEAD);
+                ::WaitForSingleObject(worker.process, INFINITE);
+            }
+            DWORD code = 0;
+            ::GetExitCodeProcess(worker.process, &code);
+            ::CloseHandle(worker.process);
+            worker.process = nullptr;
+            ran += static_cast<uint64_t>(shown.finished);
+            if (!hung && code == 0 && shown.done) continue;
+            const uint64_t index = static_cast<uint64_t>(shown.current);
+            if (!hung && shown.finished == 0 && index == worker.from && code == 2) {
+                std::fprintf(stderr, "%s: the worker did not start its inputs\n", target.name.c_str());
+                broken = true;
                 break;
             }
+            failures.push_back({hung ? "hang" : "crash", index, InputSeed(options.seed, index), code});
+            ++ran;  // the failing input counts as run
+            std::printf("%s: %s at input %" PRIu64 ", input seed 0x%016" PRIX64 " (exit code 0x%lX); replay: %s --replay 0x%016" PRIX64 "\n",
+                        target.name.c_str(), hung ? "hang" : "crash", index, failures.back().inputSeed, code, program,
+                        failures.back().inputSeed);
+            std::fflush(stdout);
+            // The next worker starts on a fresh copy of the registry trees.
+            start(slot, index + workers);
         }
-        DWORD code = 0;
-        ::GetExitCodeProcess(worker, &code);
-        ::CloseHandle(worker);
-        ran += static_cast<uint64_t>(progress->finished);
-        if (!hung && code == 0 && progress->done) break;
-        const uint64_t index = static_cast<uint64_t>(progress->current);
-        if (!hung && progress->finished == 0 && index == from && code == 2) {
-            std::fprintf(stderr, "%s: the worker did not start its inputs\n", target.name.c_str());
-            broken = true;
-            break;
-        }
-        failures.push_back({hung ? "hang" : "crash", index, InputSeed(options.seed, index), code});
-        ++ran;  // the failing input counts as run
-        std::printf("%s: %s at input %" PRIu64 ", input seed 0x%016" PRIX64 " (exit code 0x%lX); replay: %s --replay 0x%016" PRIX64 "\n",
-                    target.name.c_str(), hung ? "hang" : "crash", index, failures.back().inputSeed, code, program,
-                    failures.back().inputSeed);
-        std::fflush(stdout);
-        // The next worker starts on a fresh copy of the registry trees.
-        from = index + 1;
+    }
+    for (WorkerSlot& worker : slots) {
+        if (worker.process == nullptr) continue;
+        ::TerminateProcess(worker.process, 0xDEAD);
+        ::WaitForSingleObject(worker.process, INFINITE);
+        ::CloseHandle(worker.process);
     }
     RemoveMachineCopy(machineCopy);
-    RemoveFolder(ScratchFolder());
+    for (uint32_t slot = 0; slot < workers; ++slot) RemoveFolder(scratch + "\\w" + std::to_string(slot));
+    RemoveFolder(scratch);
     ::UnmapViewOfFile(progress);
     ::CloseHandle(mapping);
 
@@ -483,8 +533,8 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
     uint64_t hangs = 0;
     for (const Failure& failure : failures) (std::strcmp(failure.kind, "hang") == 0 ? hangs : crashes)++;
     const double seconds = static_cast<double>(::GetTickCount64() - startTicks) / 1000.0;
-    std::printf("%s: %" PRIu64 " inputs, %" PRIu64 " crashes, %" PRIu64 " hangs (run seed %" PRIu64 ", %.1f s)\n",
-                target.name.c_str(), ran, crashes, hangs, options.seed, seconds);
+    std::printf("%s: %" PRIu64 " inputs, %" PRIu64 " crashes, %" PRIu64 " hangs (run seed %" PRIu64 ", %u worker%s, %.1f s)\n",
+                target.name.c_str(), ran, crashes, hangs, options.seed, workers, workers == 1 ? "" : "s", seconds);
     std::fflush(stdout);
     if (broken) return 2;
     return failures.empty() ? 0 : 1;
@@ -496,7 +546,7 @@ int Main(int argc, char** argv, const Target& target) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: %s [--inputs N] [--seed S] [--timeout-ms T] | --replay INPUTSEED | --dump INPUTSEED FILE\n",
+                     "usage: %s [--inputs N] [--seed S] [--timeout-ms T] [--workers W] | --replay INPUTSEED | --dump INPUTSEED FILE\n",
                      argv[0]);
         return 2;
     }

@@ -92,6 +92,9 @@ void PumpMessages();
 //   --inputs N       inputs to run (default 2000)
 //   --seed S         the run's seed (default 1)
 //   --timeout-ms T   time bound of one input (default 10000)
+//   --workers W      worker processes side by side (default 1), each taking
+//                    every W-th input, with a scratch folder and a registry
+//                    copy of its own
 //   --replay SEED    run the one input of this input seed in this process
 //   --dump SEED FILE write the input of this input seed to FILE
 // Exit code 0 when no input crashed or hung.
