@@ -290,24 +290,37 @@ void RegistrySnapshot::RestoreChanged() {
         if (watched_[index].node != nullptr || !fired[2 * index + 1]) continue;
         RestoreAnchor(index, fired);
     }
-    for (size_t index = 0; index < watched_.size();) {
+    for (size_t index = 0; index < watched_.size(); ++index) {
         const Watched& watched = watched_[index];
-        if (watched.node == nullptr) {
-            ++index;
-            continue;
-        }
-        if (fired[2 * index + 1]) {
-            // Subkeys came or went: the whole subtree back, watched anew.
-            RestoreSubtree(index);
-            index = watched.end;
-            continue;
-        }
-        if (fired[2 * index] && watched.values != nullptr) {
+        if (watched.node == nullptr || watched.values == nullptr) continue;
+        if (fired[2 * index]) {
             RestoreNode(watched.values, *watched.node, false);
             ArmValues(index);
         }
-        ++index;
+        if (fired[2 * index + 1]) RestoreSubkeys(index, fired);
     }
+}
+
+void RegistrySnapshot::RestoreSubkeys(size_t index, std::vector<char>& fired) {
+    const Watched& watched = watched_[index];
+    // Subkeys that came are deleted with everything below them.
+    for (const std::string& name : ReadSubkeys(watched.values)) {
+        const bool kept = std::any_of(watched.node->children.begin(), watched.node->children.end(),
+                                      [&](const auto& child) { return SameName(child.first, name); });
+        if (!kept) ::RegDeleteTreeA(watched.values, name.c_str());
+    }
+    // One that went, or went and came again, is put back whole: its own
+    // handles then see a deleted key.
+    for (size_t child = index + 1; child < watched.end; child = watched_[child].end) {
+        const Watched& below = watched_[child];
+        if (below.values != nullptr &&
+            ::RegQueryInfoKeyA(below.values, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+            continue;
+        RestoreSubtree(child);
+        std::fill(fired.begin() + 2 * child, fired.begin() + 2 * below.end, 0);
+    }
+    ArmNames(index);
 }
 
 }  // namespace fuzz

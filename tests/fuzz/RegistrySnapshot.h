@@ -76,6 +76,9 @@ private:
     // Puts the key at `index` back with everything below it, watched anew.
     void RestoreSubtree(size_t index);
     void RestoreAnchor(size_t index, std::vector<char>& fired);
+    // Subkeys of the key at `index` came or went: those that came are
+    // deleted, those that went (or were made again) put back whole.
+    void RestoreSubkeys(size_t index, std::vector<char>& fired);
 
     std::vector<Tree> trees_;
     std::vector<Watched> watched_;
