@@ -19,11 +19,11 @@
 
 namespace {
 
-const char kDriverKey[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x";
-const char kSensaura[] = "Software\\Sensaura";
-// Also copied for the run: what the driver identity and the speaker settings
-// read beside the driver's key.
+// What the card's stores and the simulated driver read and write: the
+// driver's service key, the 3D engine's key, and what the driver identity and
+// the speaker settings use beside them.
 const char kServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv";
+const char kSensaura[] = "Software\\Sensaura";
 const char kWdmKey[] = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm";
 const char kProfileSystem[] = "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System";
 
