@@ -3,12 +3,21 @@
 #include "driver/DeviceDiscovery.h"
 #include "driver/LineNames.h"
 #include "framework/Application.h"
+#include "resources/resource.h"
 
 namespace {
 
 // The system's ids of a WDM audio mixer device (MM_MICROSOFT, MM_MSFT_WDMAUDIO_MIXER).
 constexpr WORD kMicrosoft = 1;
 constexpr WORD kWdmAudioMixer = 104;
+
+// The program's mixer device, with its messages in the user's language.
+MixerDeviceOptions ProgramDeviceOptions() {
+    MixerDeviceOptions options = MixerDeviceOptions::Program();
+    options.windowFailedText = IDS_MIXER_WINDOW_FAILED;
+    options.openFailedText = IDS_MIXER_OPEN_FAILED;
+    return options;
+}
 
 // The module whose string table holds the line names.
 HINSTANCE StringModule() {
@@ -20,7 +29,7 @@ HINSTANCE StringModule() {
 }  // namespace
 
 CCardMixer::CCardMixer(IDriverIo& driverIo, IMixerApi& mixerApi)
-    : CMixerDevice(mixerApi),
+    : CMixerDevice(mixerApi, ProgramDeviceOptions()),
       channel_(driverIo),
       identity_(channel_),
       equalizer_(channel_),

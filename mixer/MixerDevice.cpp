@@ -1,10 +1,11 @@
 #include "mixer/MixerDevice.h"
 
-#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "framework/MessageBox.h"
+#include "framework/ResourceChain.h"
 
 namespace {
 
@@ -12,6 +13,11 @@ const char kWindowFailed[] = "Error creating Callback Window Handle";
 const char kOpenFailed[] = "The specified audio mixer device could not be opened:\n\n\t%s\n";
 
 bool IsShownAsNA(const MIXERLINEA& line) { return std::strcmp(line.szShortName, "NA") == 0; }
+
+std::string TextOr(UINT id, const char* english) {
+    if (id != 0 && fw::Resources().HasText(id)) return fw::Resources().Text(id);
+    return english;
+}
 
 }  // namespace
 
@@ -48,7 +54,7 @@ bool CMixerDevice::FindDevice(const char* name, WORD manufacturerId, WORD produc
 bool CMixerDevice::Open(const char* name, WORD manufacturerId, WORD productId) {
     if (Handle() == nullptr && !CreateHidden(options_.windowCaption, kNotificationWindowStyle)) {
         // Without the window the device still works; its changes just go unseen.
-        fw::ShowMessageBox(nullptr, kWindowFailed, "", MB_OK);
+        fw::ShowMessageBox(nullptr, TextOr(options_.windowFailedText, kWindowFailed), "", MB_OK);
     }
     FreeDestinations();
     // A second Open replaces the device: the old handle would otherwise stay
@@ -80,8 +86,15 @@ bool CMixerDevice::Open(const char* name, WORD manufacturerId, WORD productId) {
 }
 
 bool CMixerDevice::OpenFailed(const char* name) {
-    char text[sizeof kOpenFailed + MAXPNAMELEN + 256];
-    std::snprintf(text, sizeof text, kOpenFailed, name != nullptr ? name : "");
+    // The name goes in as text, not through a format: a translation is no
+    // format string to trust, and one without the place gets the English.
+    std::string text = TextOr(options_.openFailedText, kOpenFailed);
+    std::size_t at = text.find("%s");
+    if (at == std::string::npos) {
+        text = kOpenFailed;
+        at = text.find("%s");
+    }
+    text.replace(at, 2, name != nullptr ? name : "");
     fw::ShowMessageBox(nullptr, text, "", MB_OK | MB_ICONSTOP);
     caps_ = MIXERCAPSA{};
     return false;

@@ -16,6 +16,11 @@ struct MixerDeviceOptions {
     // The program hides lines the driver names "NA" with their subtree; the
     // applet shows every line.
     bool hideLinesNamedNA;
+    // The owner's string ids of the two failure messages (the open failure's
+    // with "%s" for the device name); 0, or a string its resources lack,
+    // shows the English text.
+    UINT windowFailedText = 0;
+    UINT openFailedText = 0;
 
     static MixerDeviceOptions Program() { return {"wss cb", true}; }
     static MixerDeviceOptions Applet() { return {"dummy bummy", false}; }

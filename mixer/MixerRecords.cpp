@@ -85,3 +85,11 @@ bool MixerControlRecord::PrepareBuffers(DWORD lineChannels) {
     }
     return true;
 }
+
+void SetShortName(MIXERCONTROLA& control, const std::string& text) {
+    char* name = control.szShortName;
+    const std::size_t room = sizeof control.szShortName - 1;
+    const std::size_t length = text.size() < room ? text.size() : room;
+    std::memcpy(name, text.data(), length);
+    name[length] = '\0';
+}

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 // How a control's 32-bit values are read. The low bits give the
@@ -40,6 +42,15 @@ struct MixerLimits {
     // what the records of one device may take, about 5 MB at most.
     static constexpr DWORD kDeviceValues = 65536;
 };
+
+// A name field of the system's records as text. The driver fills these
+// fields and need not terminate them: a name may take the whole field.
+template <std::size_t N>
+std::string MixerName(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
+// `text` as a control's short name, cut to what the field holds and terminated.
+void SetShortName(MIXERCONTROLA& control, const std::string& text);
 
 // Bit 0 of a line's user word: the line is not shown (the device names it "NA",
 // or HideLine was called for it).

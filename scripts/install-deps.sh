@@ -4,14 +4,19 @@
 set -euo pipefail
 packages=(wine64 fonts-wine g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           cmake ninja-build ccache googletest xvfb x11-apps x11-utils imagemagick
-          pulseaudio pulseaudio-utils python3)
+          pulseaudio pulseaudio-utils python3 locales)
 missing=()
+SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
     echo "installing: ${missing[*]}"
-    SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The program's German texts are tested under a German locale.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+    echo "generating the locale de_DE.UTF-8"
+    $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

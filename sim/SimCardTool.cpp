@@ -1,12 +1,14 @@
 // simcard: plays "another program" on the machine's simulated card. It lists
 // and sets mixer controls, switches the signal at the S/PDIF input and the
-// card's capabilities, and resets the card; a running control panel on the
+// card's capabilities, sets the echo cancellation mode as a control panel
+// does, and resets the card; a running control panel on the
 // same card sees every change at once.
 //
 //   simcard [--card quintor|brava|legacy] list
 //   simcard [--card ...] set <control-id | control name | line/control name> <value>...
 //   simcard [--card ...] spdif-signal on [rate] | off
 //   simcard [--card ...] caps [quad on|off] [synth newer|older]
+//   simcard [--card ...] aec 0|1|2
 //   simcard [--card ...] reset
 //
 // The card is the one BRAVA_SIMULATED_CARD names unless --card says otherwise
@@ -21,6 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/AecStore.h"
+#include "driver/DeviceDiscovery.h"
+#include "driver/PropertyChannel.h"
+#include "mixer/MixerRecords.h"
 #include "sim/SimCard.h"
 #include "sim/SimDriver.h"
 #include "sim/SimMixer.h"
@@ -49,7 +55,7 @@ std::vector<Control> ReadControls(IMixerApi& api, std::string& deviceName) {
     std::vector<Control> controls;
     MIXERCAPSA caps{};
     if (api.GetNumDevs() == 0 || api.GetDevCaps(0, &caps, sizeof caps) != MMSYSERR_NOERROR) return controls;
-    deviceName = caps.szPname;
+    deviceName = MixerName(caps.szPname);
     auto addLine = [&](MIXERLINEA& line) {
         if (line.cControls == 0) return;
         std::vector<MIXERCONTROLA> found(line.cControls);
@@ -64,7 +70,7 @@ std::vector<Control> ReadControls(IMixerApi& api, std::string& deviceName) {
             return;
         for (const MIXERCONTROLA& control : found) {
             const bool uniform = (control.fdwControl & MIXERCONTROL_CONTROLF_UNIFORM) != 0;
-            controls.push_back({control, line.szName, line.szShortName, uniform ? 1 : line.cChannels});
+            controls.push_back({control, MixerName(line.szName), MixerName(line.szShortName), uniform ? 1 : line.cChannels});
         }
     };
     for (DWORD d = 0; d < caps.cDestinations; ++d) {
@@ -134,7 +140,7 @@ int List(IMixerApi& api) {
             std::printf("  %s\n", line.c_str());
         }
         std::printf("    %4lu  %-24s", static_cast<unsigned long>(control.description.dwControlID),
-                    control.description.szName);
+                    MixerName(control.description.szName).c_str());
         if (IsMeter(control.description)) {
             std::printf(" (meter)\n");
             continue;
@@ -168,7 +174,7 @@ const Control* FindControl(const std::vector<Control>& controls, const std::stri
     const std::string lineName = slash == std::string::npos ? "" : Lower(name.substr(0, slash));
     const std::string controlName = Lower(slash == std::string::npos ? name : name.substr(slash + 1));
     for (const Control& control : controls) {
-        if (Lower(control.description.szName) != controlName) continue;
+        if (Lower(MixerName(control.description.szName)) != controlName) continue;
         if (!lineName.empty() && Lower(control.lineName) != lineName && Lower(control.lineShortName) != lineName)
             continue;
         return &control;
@@ -201,11 +207,11 @@ int Set(IMixerApi& api, int argc, char** argv) {
     // One value stands for every channel of a control without items.
     if (values.size() == 1 && items == 1) values.assign(count, values.front());
     if (values.size() != count) {
-        std::fprintf(stderr, "simcard: \"%s\" takes %zu values\n", control->description.szName, count);
+        std::fprintf(stderr, "simcard: \"%s\" takes %zu values\n", MixerName(control->description.szName).c_str(), count);
         return kUsage;
     }
     if (!sim::SetControlFromOutside(0, control->description.dwControlID, values)) {
-        std::fprintf(stderr, "simcard: the card refused the values for \"%s\"\n", control->description.szName);
+        std::fprintf(stderr, "simcard: the card refused the values for \"%s\"\n", MixerName(control->description.szName).c_str());
         return kRefused;
     }
     return kDone;
@@ -248,6 +254,22 @@ int Caps(int argc, char** argv) {
     return kDone;
 }
 
+// The echo cancellation mode, set the way a control panel sets it: kept in
+// the driver's key and sent to the driver.
+int Aec(int argc, char** argv) {
+    LONG mode = 0;
+    if (argc != 1 || !ParseNumber(argv[0], mode) || mode < 0 || mode > 2) return kUsage;
+    CPropertyChannel channel(sim::SimulatedDriverIo());
+    channel.SetHandle(OpenDriverDevice(sim::SimulatedDriverIo()));
+    if (!channel.IsOpen()) {
+        std::fprintf(stderr, "simcard: the card has no driver to take the mode\n");
+        return kRefused;
+    }
+    CAecStore aec(channel);
+    aec.SetAecMode(static_cast<int>(mode));
+    return kDone;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: simcard [--card quintor|brava|legacy] command\n"
@@ -255,6 +277,7 @@ int Usage() {
                  "  set <id | name | line/name> <value>... a control's values (one for every channel)\n"
                  "  spdif-signal on [rate] | off           the signal at the S/PDIF input\n"
                  "  caps [quad on|off] [synth newer|older] the driver's capabilities\n"
+                 "  aec 0|1|2                              the echo cancellation mode (never, auto, always)\n"
                  "  reset                                  the card back to its factory state\n");
     return kUsage;
 }
@@ -296,6 +319,8 @@ int main(int argc, char** argv) {
         result = SpdifSignal(rest, arguments);
     } else if (command == "caps") {
         result = Caps(rest, arguments);
+    } else if (command == "aec") {
+        result = Aec(rest, arguments);
     } else if (command == "reset" && rest == 0) {
         result = sim::ResetSharedCard() ? kDone : kRefused;
     }

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mixer/MixerRecords.h"
+
 namespace sim {
 
 namespace {
 
 constexpr DWORD kObjectTypeMask = 0xF0000000;  // MIXER_OBJECTF_* bits of the flags
 
+// As a driver fills a name field: zero-terminated only when the name leaves
+// room, so a name as long as the field has no terminator.
 void CopyName(char* target, size_t size, const std::string& name) {
-    lstrcpynA(target, name.c_str(), static_cast<int>(size));
+    std::memset(target, 0, size);
+    std::memcpy(target, name.data(), std::min(size, name.size()));
 }
 
 bool IsCustomControl(DWORD type) {
@@ -471,7 +476,7 @@ MMRESULT SimulatedCard::GetControlDetails(HMIXEROBJ mixer, MIXERCONTROLDETAILS* 
             CopyName(item.szName, sizeof item.szName, i < names.size() ? names[i] : std::string());
             // A multiplexer's item names one of its destination's sources.
             for (DWORD s = 0; s < line.spec->sources.size() && !line.isSource; ++s) {
-                if (line.spec->sources[s].name == item.szName) {
+                if (line.spec->sources[s].name == MixerName(item.szName)) {
                     item.dwParam1 = device.FindSource(line.destination, s)->id;
                     item.dwParam2 = line.spec->sources[s].componentType;
                     break;

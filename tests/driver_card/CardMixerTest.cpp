@@ -8,7 +8,9 @@
 #include "CardDevices.h"
 #include "RegistryTree.h"
 #include "driver/CardMixer.h"
+#include "framework/MessageBox.h"
 #include "sim/SimDriver.h"
+#include "sim/SimMixer.h"
 
 namespace {
 
@@ -78,6 +80,74 @@ TEST_F(CardMixerTest, NoMixerDeviceOfTheThreeNamesFails) {
         EXPECT_FALSE(mixer->CreateMixer());
         EXPECT_FALSE(mixer->Channel().IsOpen());
         EXPECT_TRUE(sim::DriverRequests().empty());
+    }
+}
+
+// Refuses the creation of the mixer device's notification window, as a
+// system out of window resources would.
+HHOOK g_refuseHook = nullptr;
+LRESULT CALLBACK RefuseNotificationWindow(int code, WPARAM w, LPARAM l) {
+    if (code == HCBT_CREATEWND) {
+        const auto* create = reinterpret_cast<CBT_CREATEWNDA*>(l);
+        if (create->lpcs->lpszName != nullptr && std::string(create->lpcs->lpszName) == "wss cb") return 1;
+    }
+    return ::CallNextHookEx(g_refuseHook, code, w, l);
+}
+
+// The mixer device's two failures speak the user's language, with the same
+// empty caption in every language.
+TEST_F(CardMixerTest, TheMixerDevicesFailuresAreReportedInTheUsersLanguage) {
+    struct Case {
+        LANGID language;
+        const char* windowFailed;
+        const char* openFailed;
+    } cases[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), "Error creating Callback Window Handle",
+         "The specified audio mixer device could not be opened:\n\n\tQuintor 5.1+\n"},
+        {MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH), "Het meldingsvenster van de mixer kan niet worden gemaakt.",
+         "Kan het opgegeven audiomixerapparaat niet openen:\n\n\tQuintor 5.1+\n"},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN),
+         "Das Benachrichtigungsfenster des Mixers konnte nicht erstellt werden.", nullptr},
+    };
+    struct Restore {
+        LCID locale = ::GetThreadLocale();
+        fw::MessageBoxObserver observer;
+        ~Restore() {
+            ::SetThreadLocale(locale);
+            fw::SetMessageBoxObserver(observer);
+            sim::RefuseRequests(sim::Request::Open, false);
+        }
+    } restore;
+    std::vector<fw::MessageBoxRequest> boxes;
+    restore.observer = fw::SetMessageBoxObserver([&boxes](const fw::MessageBoxRequest& box) {
+        boxes.push_back(box);
+        return IDOK;
+    });
+    sim::InstallDevices({CardDevice("Quintor 5.1+", 11)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ::SetThreadLocale(MAKELCID(c.language, SORT_DEFAULT));
+        boxes.clear();
+        {
+            g_refuseHook = ::SetWindowsHookExA(WH_CBT, RefuseNotificationWindow, nullptr, ::GetCurrentThreadId());
+            auto mixer = NewMixer();
+            EXPECT_TRUE(mixer->CreateMixer());
+            ::UnhookWindowsHookEx(g_refuseHook);
+        }
+        sim::RefuseRequests(sim::Request::Open, true);
+        EXPECT_FALSE(NewMixer()->CreateMixer());
+        sim::RefuseRequests(sim::Request::Open, false);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].text, c.windowFailed);
+        EXPECT_EQ(boxes[0].caption, "");
+        if (c.openFailed != nullptr) {
+            EXPECT_EQ(boxes[1].text, c.openFailed);
+        }
+        // The device's name goes where the translation has it, whatever it holds.
+        EXPECT_EQ(boxes[1].text.find("%"), std::string::npos) << boxes[1].text;
+        EXPECT_NE(boxes[1].text.find("\tQuintor 5.1+\n"), std::string::npos) << boxes[1].text;
+        EXPECT_EQ(boxes[1].caption, "");
+        EXPECT_EQ(boxes[1].type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
     }
 }
 

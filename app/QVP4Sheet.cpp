@@ -1,0 +1,219 @@
+#include "app/QVP4Sheet.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "app/HotKeyActions.h"
+#include "app/PresetFiles.h"
+#include "app/SheetKeys.h"
+#include "driver/CardMixer.h"
+#include "framework/Format.h"
+#include "framework/RegistryKey.h"
+#include "framework/ToolTipText.h"
+#include "pages/PagePlayIn.h"
+#include "pages/PagePlayback.h"
+#include "pages/PageRecord.h"
+#include "resources/resource.h"
+#include "skin/CoolSchemeRegistry.h"
+
+namespace {
+
+// Tab captions by slot, in tab order.
+constexpr UINT kCaptionIds[kPageSlotCount] = {IDS_TAB_PLAYBACK, IDS_TAB_SOURCES, IDS_TAB_RECORD, IDS_TAB_DIGITAL,
+                                              IDS_TAB_EQ,       IDS_TAB_MIDI,    IDS_TAB_SETTINGS, IDS_TAB_MISC};
+
+}  // namespace
+
+CQVP4Sheet::CQVP4Sheet(const std::string& caption, CCardMixer& mixer, HWND parent, UINT firstPage)
+    : cardMixer_(&mixer) {
+    bigIcon_ = fw::Resources().IconResource(IDI_PROGRAM, ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
+    smallIcon_ =
+        fw::Resources().IconResource(IDI_PROGRAM, ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
+    // Keeps the mixer and builds the page set (AddPages).
+    Construct(caption, &mixer, parent, firstPage);
+}
+
+CQVP4Sheet::~CQVP4Sheet() {
+    if (hotKeys_.Registered()) RegisterHotKeys(false);
+    // The pages go with the members: the window that shows them goes first.
+    Destroy();
+}
+
+bool CQVP4Sheet::AddPages() {
+    if (cardMixer_->GetDestinationCount() < 2) return false;
+    // Each page joins the set on a line of its own, in tab order.
+    const bool sixChannel = cardMixer_->SixChannel() != 0;
+    JoinPage(PageSlot::kPlayback, std::make_unique<CQVP4PagePlayback>(cardMixer_));
+    if (sixChannel) JoinPage(PageSlot::kSources, std::make_unique<CQVP51PagePlayIn>(cardMixer_));
+    JoinPage(PageSlot::kRecord, std::make_unique<CQVP4PageRecord>(cardMixer_));
+    return true;
+}
+
+void CQVP4Sheet::JoinPage(PageSlot slot, std::unique_ptr<CCoolPropertyPage> page) {
+    const auto index = static_cast<std::size_t>(slot);
+    if (page == nullptr || pages_[index] != nullptr || IsWindow() || PageCount() >= kPageSlotCount) return;
+    tabSlots_[static_cast<std::size_t>(PageCount())] = slot;
+    AddPage(page.get());
+    pages_[index] = std::move(page);
+}
+
+bool CQVP4Sheet::OnInitDialog() {
+    // The user's colours before anything is drawn or passed to the pages.
+    CRegistryKey schemeKey;
+    if (SetCoolSchemeKey(schemeKey)) LoadCoolScheme(*this, schemeKey);
+    // Sizing, no standard buttons, 20 pixels taller, centred.
+    const bool result = Base::OnInitDialog();
+    SetTabCaptions();
+    if (cardMixer_->HotKeys().GetGlobalHotKeys() != 0) RegisterHotKeys(true);
+    Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
+    Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
+    return result;
+}
+
+void CQVP4Sheet::SetTabCaptions() {
+    letters_.clear();
+    HWND tab = fw::PropertySheet::TabControl();
+    if (tab == nullptr) return;
+    std::vector<std::string> captions;
+    for (int i = 0; i < PageCount(); ++i) {
+        std::string caption = fw::Resources().Text(kCaptionIds[static_cast<std::size_t>(tabSlots_[static_cast<std::size_t>(i)])]);
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = &caption[0];
+        ::SendMessageA(tab, TCM_SETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        captions.push_back(caption);
+    }
+    letters_ = ::MnemonicLetters(captions);
+    ::InvalidateRect(tab, nullptr, TRUE);
+}
+
+void CQVP4Sheet::RegisterHotKeys(bool on) { hotKeys_.Register(IsWindow() ? Handle() : nullptr, on); }
+
+void CQVP4Sheet::HotKeyAction(int id) {
+    switch (::HotKeyAction(*cardMixer_, id)) {
+    case HotKeyFollowUp::kRefreshEqPage:
+        if (CCoolPropertyPage* eq = PageIn(PageSlot::kEq); eq != nullptr && eq->IsWindow()) eq->Refresh();
+        break;
+    case HotKeyFollowUp::kShowSettingsPage:
+        ShowSettingsPage();
+        break;
+    case HotKeyFollowUp::kLoadPreset:
+        LoadPreset();
+        break;
+    case HotKeyFollowUp::kSavePreset:
+        SavePreset();
+        break;
+    case HotKeyFollowUp::kNone:
+        break;
+    }
+}
+
+void CQVP4Sheet::ShowSettingsPage() {
+    CCoolPropertyPage* settings = PageIn(PageSlot::kSettings);
+    if (settings == nullptr) return;
+    if (settings->IsWindow()) settings->Refresh();
+    if (!IsWindow()) return;
+    // Through page 0, so that the settings page is shown afresh even when it
+    // was the current one; without a flicker.
+    ::LockWindowUpdate(Handle());
+    SetActivePage(0);
+    SetActivePage(settings);
+    ::LockWindowUpdate(nullptr);
+}
+
+namespace {
+
+// Marks a preset dialog open for as long as it runs.
+class PresetDialogScope {
+public:
+    explicit PresetDialogScope(bool& open) : open_(open) { open_ = true; }
+    ~PresetDialogScope() { open_ = false; }
+    PresetDialogScope(const PresetDialogScope&) = delete;
+    PresetDialogScope& operator=(const PresetDialogScope&) = delete;
+
+private:
+    bool& open_;
+};
+
+}  // namespace
+
+void CQVP4Sheet::LoadPreset() {
+    if (presetDialogOpen_) return;
+    PresetDialogScope open(presetDialogOpen_);
+    if (!LoadPresetWithDialog(IsWindow() ? Handle() : nullptr, *cardMixer_)) return;
+    HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    if (IsWindow()) RefreshPages();
+    ::SetCursor(previous);
+}
+
+void CQVP4Sheet::SavePreset() {
+    if (presetDialogOpen_) return;
+    PresetDialogScope open(presetDialogOpen_);
+    SavePresetWithDialog(IsWindow() ? Handle() : nullptr, *cardMixer_);
+}
+
+void CQVP4Sheet::EndPanel() { EndDialog(IDOK); }
+
+bool CQVP4Sheet::PreTranslateMessage(MSG& msg) {
+    const bool ours = IsWindow() && (msg.hwnd == Handle() || ::IsChild(Handle(), msg.hwnd));
+    if (ours && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
+        const KeyDownAction action = KeyDownActionFor(static_cast<UINT>(msg.wParam), CurrentHeldKeys(), PageCount(),
+                                                      hotKeys_.Registered());
+        if (action.kind == KeyDownAction::kSelectPage) {
+            SetActivePage(action.value);
+            return true;
+        }
+        if (action.kind == KeyDownAction::kHotKey) {
+            HotKeyAction(action.value);
+            return true;
+        }
+    } else if (ours && msg.message == WM_SYSCHAR) {
+        const int page = MnemonicPage(static_cast<char>(msg.wParam), letters_);
+        if (page >= 0) {
+            SetActivePage(page);
+            return true;
+        }
+    }
+    return Base::PreTranslateMessage(msg);
+}
+
+LRESULT CQVP4Sheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_HOTKEY) {
+        HotKeyAction(static_cast<int>(w));
+    } else if (msg == kCloseMessage) {
+        // The uninstaller wants the files free: end as Exit does.
+        EndPanel();
+        return 0;
+    }
+    return Base::WindowProc(msg, w, l);
+}
+
+bool CQVP4Sheet::OnCommand(UINT id, UINT code, HWND control) {
+    if (control == nullptr && id == ID_TRAY_SHOW) {
+        Show(SW_RESTORE);
+        return true;
+    }
+    if (control == nullptr && id == ID_TRAY_EXIT) {
+        EndPanel();
+        return true;
+    }
+    return Base::OnCommand(id, code, control);
+}
+
+bool CQVP4Sheet::OnNotify(NMHDR& header, LRESULT& result) {
+    if (fw::IsToolTipTextRequest(header)) {
+        // Tools without a text of their own show which control they are.
+        const UINT_PTR id = fw::ToolTipToolId(header);
+        std::string text;
+        if (id != 0) {
+            std::string format = fw::Resources().Text(IDS_TOOLTIP_CONTROL_ID);
+            if (format.find("%d") == std::string::npos) format = "Control ID = %d";
+            text = fw::Format(format.c_str(), static_cast<int>(id));
+        }
+        fw::AnswerToolTipText(header, text);
+        result = 0;
+        return true;
+    }
+    return Base::OnNotify(header, result);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The program's one window: the skinned sheet with the pages of the running
+// edition, their tab captions and letters, the F-keys, the 35 hot keys (global
+// or inside the window), the preset dialogs and the tray icon with its menu.
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/GlobalHotKeys.h"
+#include "app/PanelApp.h"
+#include "framework/ResourceChain.h"
+#include "skin/CoolPropertyPage.h"
+#include "mixer/MixerPropertySheet.h"
+
+class CCardMixer;
+
+// The pages in tab order; a page missing from the running edition leaves its
+// slot empty.
+enum class PageSlot { kPlayback, kSources, kRecord, kDigital, kEq, kMidi, kSettings, kMisc };
+constexpr int kPageSlotCount = 8;
+
+class CQVP4Sheet : public CMixerPropertySheet, public IPanelSheet {
+public:
+    using Base = CMixerPropertySheet;
+    // The uninstaller posts this to ask a running panel to end.
+    static constexpr UINT kCloseMessage = 0x8004;
+
+    CQVP4Sheet(const std::string& caption, CCardMixer& mixer, HWND parent = nullptr, UINT firstPage = 0);
+    ~CQVP4Sheet() override;
+
+    // The page set of the running edition; false, and no page, when the
+    // mixer has fewer than 2 destinations.
+    bool AddPages() override;
+
+    // Registers (or unregisters) all 35 hot keys with the window; one warning
+    // names the combinations that failed. Nothing happens without a window.
+    void RegisterHotKeys(bool on);
+    bool HotKeysRegistered() const { return hotKeys_.Registered(); }
+    // Runs hot key `id` and whatever it asks of the pages and dialogs.
+    void HotKeyAction(int id);
+
+    // The preset dialogs; a loaded preset makes every page re-read its controls.
+    // While one is open, asking for either again does nothing: a hot key
+    // still reaches the sheet inside the dialog.
+    void LoadPreset();
+    void SavePreset();
+    bool PresetDialogOpen() const { return presetDialogOpen_; }
+
+    CCardMixer& CardMixer() const { return *cardMixer_; }
+    // The page in a slot, or null when the edition has none there.
+    CCoolPropertyPage* PageIn(PageSlot slot) const { return pages_[static_cast<std::size_t>(slot)].get(); }
+    // One letter per tab, in tab order ("-" for a caption without "&").
+    const std::string& MnemonicLetters() const { return letters_; }
+
+    bool PreTranslateMessage(MSG& msg) override;
+
+    // What start-up needs of the sheet.
+    using Base::CreateModeless;
+    bool CreateModeless(DWORD style) override { return Base::CreateModeless(nullptr, style, 0); }
+    HWND Handle() const override { return fw::Window::Handle(); }
+    void SetTrayIcon(HICON icon, UINT menuId) override { Base::SetTrayIcon(icon, menuId); }
+    using Base::SetBackgroundBitmap;
+    bool SetBackgroundBitmap(const std::string& file) override {
+        return Base::SetBackgroundBitmap(file.c_str(), false);
+    }
+    int GetOpacity() const override { return Base::GetOpacity(); }
+    void SetOpacity(int opacity) override { Base::SetOpacity(opacity); }
+    int GetStyle() const override { return Base::Style(); }
+    void SetStyle(int style) override { Base::SetStyle(style); }
+    bool TrayFlag() const override { return TrayIcon().wanted; }
+
+protected:
+    // Puts `page` into its slot and adds it to the sheet; call in tab order,
+    // before the window exists. Each page of the set joins here.
+    void JoinPage(PageSlot slot, std::unique_ptr<CCoolPropertyPage> page);
+
+    bool OnInitDialog() override;
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
+    bool OnCommand(UINT id, UINT code, HWND control) override;
+    bool OnNotify(NMHDR& header, LRESULT& result) override;
+
+private:
+    void SetTabCaptions();
+    void ShowSettingsPage();
+    // Exit of the tray menu and the uninstaller's request.
+    void EndPanel();
+
+    CCardMixer* cardMixer_;
+    std::array<std::unique_ptr<CCoolPropertyPage>, kPageSlotCount> pages_;
+    std::array<PageSlot, kPageSlotCount> tabSlots_{};  // the slot of each tab, in tab order
+    std::string letters_;
+    CGlobalHotKeys hotKeys_;
+    fw::Icon bigIcon_;
+    fw::Icon smallIcon_;
+    bool presetDialogOpen_ = false;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// What the Playback, Record and Sources pages share: texts that may be missing
+// from the string table, the Windows version's boost control, and the checks
+// that keep a widget from being bound to a control it was not made for.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <string>
+
+#include "mixer/MixerRecords.h"
+#include "mixer/MixerSliderEx.h"
+
+class CMixerBase;
+
+namespace pages {
+
+// String `id` of the program's table; false (and `text` unchanged) when it
+// does not load.
+bool LoadedText(UINT id, std::string& text);
+
+// The id of the playback mix's boost switch on this Windows version: the
+// driver numbers its on/off controls differently on 98 and 2000; NT before
+// 2000 has none (0).
+DWORD BoostControlIdFor(const OSVERSIONINFOA& version);
+DWORD BoostControlIdOfThisSystem();
+
+// Binds `slider` to the line's control; when the line has a peak meter, the
+// slider shows it in its groove.
+void AttachSlider(CMixerSliderEx& slider, CMixerBase* mixer, const MixerLineRecord& line, DWORD controlId);
+
+inline bool HasType(const MixerControlRecord* control, DWORD type) {
+    return control != nullptr && control->control.dwControlType == type;
+}
+
+}  // namespace pages

@@ -1,0 +1,168 @@
+#include "pages/PageRecord.h"
+
+#include <cstring>
+#include <string>
+
+#include "driver/CardMixer.h"
+#include "pages/MixerPageSupport.h"
+#include "resources/resource.h"
+
+namespace {
+
+constexpr int kBoost = 1210;
+constexpr int kRightFrame = 1211;
+constexpr int kAecFrame = 1212;
+constexpr int kAecAlways = 1213;
+constexpr int kAecAuto = 1214;
+constexpr int kAecNever = 1215;
+constexpr int kRecordFrame = 1216;
+constexpr int kFirstSource = 1198;
+constexpr int kFirstSlider = 1204;
+
+constexpr int kRecording = 1;  // the recording destination
+
+constexpr DWORD kWanted[CQVP4PageRecord::kColumns] = {
+    MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT,     MIXERLINE_COMPONENTTYPE_SRC_ANALOG,
+    MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE,  MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC,
+    MIXERLINE_COMPONENTTYPE_SRC_LINE,        MIXERLINE_COMPONENTTYPE_SRC_UNDEFINED};
+
+// The captions of switches 0 to 4; switch 5 keeps its item's name.
+constexpr UINT kCaptions[] = {IDS_LINE_MIX, IDS_LINE_AUX, IDS_LINE_MIC, IDS_LINE_CD, IDS_LINE_LINE};
+
+int ColumnCount(CCardMixer* device) {
+    const int sources = device->GetSourceCount(kRecording);
+    if (sources < 0) return 0;
+    return sources < CQVP4PageRecord::kColumns ? sources : CQVP4PageRecord::kColumns;
+}
+
+}  // namespace
+
+CQVP4PageRecord::CQVP4PageRecord(CCardMixer* device)
+    : CCoolPropertyPage(device->GetSourceCount(kRecording) == 5 ? IDD_PAGE_RECORD_FIVE : IDD_PAGE_RECORD_SIX),
+      device_(device) {}
+
+void CQVP4PageRecord::DoDataExchange() {
+    CCoolPropertyPage::DoDataExchange();
+    BindControl(kRecordFrame, recordFrame_);
+    BindControl(kRightFrame, rightFrame_);
+    BindControl(kAecFrame, aecFrame_);
+    BindControl(kBoost, boost_);
+    for (int i = 0; i < 3; ++i) BindControl(kAecAlways + i, aec_[static_cast<std::size_t>(i)]);
+    const int columns = ColumnCount(device_);
+    for (int i = 0; i < columns; ++i) {
+        BindControl(kFirstSource + i, sources_[static_cast<std::size_t>(i)]);
+        BindControl(kFirstSlider + i, sliders_[static_cast<std::size_t>(i)]);
+    }
+}
+
+bool CQVP4PageRecord::OnInitDialog() {
+    CCoolPropertyPage::OnInitDialog();
+    std::string text;
+    if (pages::LoadedText(IDS_RECORD_FRAME, text)) recordFrame_.SetText(text);
+    if (pages::LoadedText(IDS_AEC_FRAME, text)) aecFrame_.SetText(text);
+    const UINT aecTexts[] = {IDS_AEC_ALWAYS, IDS_AEC_AUTO, IDS_AEC_NEVER};
+    for (std::size_t i = 0; i < aec_.size(); ++i) {
+        if (pages::LoadedText(aecTexts[i], text)) aec_[i].SetText(text);
+    }
+    BindColumns();
+    Refresh();
+    PropagateScheme(Handle());
+    return true;
+}
+
+void CQVP4PageRecord::BindColumns() {
+    const int n = device_->GetSourceCount(kRecording);
+    const int columns = ColumnCount(device_);
+
+    // Each column's source: the first of its type; columns may share one.
+    std::array<MixerLineRecord*, kColumns> lines{};
+    for (int column = 0; column < columns; ++column) {
+        for (int source = 0; source < n; ++source) {
+            MixerLineRecord* line = nullptr;
+            if (!device_->GetLine(kRecording, source, line) || line == nullptr || line->IsHidden()) continue;
+            if (line->line.dwComponentType != kWanted[column]) continue;
+            lines[static_cast<std::size_t>(column)] = line;
+            columnSource_[static_cast<std::size_t>(column)] = source;
+            break;
+        }
+    }
+
+    // The recording multiplexer and the item naming each column's source.
+    MixerLineRecord* destination = nullptr;
+    MixerControlRecord* mux = nullptr;
+    MIXERCONTROLDETAILS* items = nullptr;
+    const bool haveMux = device_->GetDestination(kRecording, destination) && destination != nullptr &&
+                         device_->GetDestinationControl(kRecording, 0, mux) && mux != nullptr &&
+                         device_->LookupListText(mux->control.dwControlID, items) && items != nullptr &&
+                         items->paDetails != nullptr;
+    std::array<int, kColumns> itemOf{{-1, -1, -1, -1, -1, -1}};
+    if (haveMux) {
+        const auto* names = static_cast<const MIXERCONTROLDETAILS_LISTTEXTA*>(items->paDetails);
+        const DWORD itemCount = items->cMultipleItems < DWORD(n) ? items->cMultipleItems : DWORD(n);
+        for (int column = 0; column < columns; ++column) {
+            const MixerLineRecord* line = lines[static_cast<std::size_t>(column)];
+            if (line == nullptr) continue;
+            for (DWORD k = 0; k < itemCount; ++k) {
+                if (std::strncmp(names[k].szName, line->line.szName, sizeof names[k].szName) == 0) {
+                    itemOf[static_cast<std::size_t>(column)] = static_cast<int>(k);
+                    break;
+                }
+            }
+        }
+    }
+
+    for (int column = 0; column < kColumns; ++column) {
+        const auto at = static_cast<std::size_t>(column);
+        // A column with no source, or one that no item names, offers nothing
+        // to choose or to set: bound to nothing, greyed.
+        if (column >= columns || lines[at] == nullptr || itemOf[at] < 0) {
+            columnSource_[at] = -1;
+            if (HWND item = Item(kFirstSource + column)) ::EnableWindow(item, FALSE);
+            if (HWND item = Item(kFirstSlider + column)) ::EnableWindow(item, FALSE);
+            continue;
+        }
+        for (MixerControlRecord& control : lines[at]->controls) {
+            if (control.control.dwControlType != MIXERCONTROL_CONTROLTYPE_VOLUME) continue;
+            pages::AttachSlider(sliders_[at], device_, *lines[at], control.control.dwControlID);
+            break;
+        }
+        sources_[at].SetItem(static_cast<DWORD>(n), static_cast<DWORD>(itemOf[at]));
+        sources_[at].Attach(device_, destination->line.dwLineID, mux->control.dwControlID);
+    }
+
+    // The microphone's boost: the first control of the microphone column's
+    // source, when it is a switch.
+    MixerLineRecord* microphone = lines[kMicrophoneColumn];
+    MixerControlRecord* boost = microphone != nullptr && !microphone->controls.empty() ? &microphone->controls[0] : nullptr;
+    if (pages::HasType(boost, MIXERCONTROL_CONTROLTYPE_ONOFF)) {
+        std::string text;
+        if (pages::LoadedText(IDS_BOOST, text)) SetShortName(boost->control, text);
+        boost_.Attach(device_, microphone->line.dwLineID, boost->control.dwControlID);
+    } else {
+        boost_.Enable(false);
+    }
+
+    std::string text;
+    for (int column = 0; column < 5 && column < columns; ++column) {
+        if (columnSource_[static_cast<std::size_t>(column)] < 0) continue;
+        if (pages::LoadedText(kCaptions[column], text)) sources_[static_cast<std::size_t>(column)].SetText(text);
+    }
+}
+
+void CQVP4PageRecord::Refresh() {
+    if (Handle() == nullptr) return;
+    // Another program may have changed the mode since: the driver's key has it.
+    device_->Aec().SyncAecState(true);
+    const int mode = device_->Aec().AecMode();
+    aec_[0].SetCheck(mode == 2 ? BST_CHECKED : BST_UNCHECKED);
+    aec_[1].SetCheck(mode == 1 ? BST_CHECKED : BST_UNCHECKED);
+    aec_[2].SetCheck(mode == 0 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool CQVP4PageRecord::OnCommand(UINT id, UINT code, HWND control) {
+    if (code == BN_CLICKED && id >= kAecAlways && id <= kAecNever) {
+        device_->Aec().SetAecMode(id == kAecAlways ? 2 : id == kAecAuto ? 1 : 0);
+        return true;
+    }
+    return CCoolPropertyPage::OnCommand(id, code, control);
+}

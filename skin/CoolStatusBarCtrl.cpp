@@ -1,0 +1,74 @@
+#include "skin/CoolStatusBarCtrl.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+CCoolStatusBarCtrl::CCoolStatusBarCtrl() { SetSchemeAnswer(0); }
+
+LRESULT CCoolStatusBarCtrl::WindowProc(UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_DESTROY) InvalidateCache();
+    return CCoolWindow<fw::StatusBar>::WindowProc(msg, w, l);
+}
+
+void CCoolStatusBarCtrl::DrawPart(CCoolDC& dc, const RECT& area, int index) {
+    HWND window = Handle();
+    const LRESULT length = own_.Call(window, SB_GETTEXTLENGTHA, static_cast<WPARAM>(index));
+    const UINT kind = HIWORD(length);
+    // An owner-drawn part's "text" is its owner's data.
+    if (kind & SBT_OWNERDRAW) return;
+    std::string text(static_cast<std::size_t>(LOWORD(length)) + 1, '\0');
+    own_.Call(window, SB_GETTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(std::strlen(text.c_str()));
+    if (!text.empty()) {
+        const bool disabled = (::GetWindowLongA(Handle(), GWL_STYLE) & WS_DISABLED) != 0;
+        const RECT place{area.left + 3, area.top + 2, area.right - 2, area.bottom - 3};
+        dc.DrawText(text, place, DT_SINGLELINE | DT_VCENTER, Color(disabled ? clrTextDim : clrText));
+    }
+    if (kind & SBT_NOBORDERS) return;
+    const RECT edge{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};
+    if (kind & SBT_POPOUT) {
+        dc.Draw3dRect(edge, Color(clrFaceLight), Color(clrFaceShadow));
+    } else {
+        dc.Draw3dRect(edge, Color(clrFaceShadow), Color(clrFaceLight));
+    }
+}
+
+void CCoolStatusBarCtrl::Render(CCoolDC& dc, const RECT& client) {
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    if (background_.IsEmpty() && background_.CreateCompatible(dc.Handle(), width, height)) {
+        CCoolMemoryDC layer;  // screen-compatible, as the layers are
+        CCoolLayerScope into(layer, background_);
+        if (!into) {
+            background_.Release();
+        } else if (HasStyle(COOL_REFLECTIONS)) {
+            POINT light = LightPoint();
+            layer.FillReflection(&client, Color(clrFaceShadow), Color(clrFace), &light, 0);
+        } else {
+            layer.FillSolidRect(client, Color(clrFace));
+        }
+    }
+    if (!background_.Draw(dc, 0, 0)) dc.FillSolidRect(client, Color(clrFace));
+
+    HWND window = Handle();
+    const HFONT font = own_.Font(window);
+    auto selected = dc.Select(font != nullptr ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
+    if (own_.Call(window, SB_ISSIMPLE) != 0) {
+        // The simple mode shows one text over the whole bar; the bar answers
+        // for that one part at index 0.
+        DrawPart(dc, client, 0);
+        return;
+    }
+    LONG left = client.left;
+    const int count = static_cast<int>(own_.Call(window, SB_GETPARTS, 0, 0));
+    std::vector<int> edges(static_cast<std::size_t>(std::max(count, 0)));
+    if (count > 0) own_.Call(window, SB_GETPARTS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(edges.data()));
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const LONG right = edges[i] < 0 ? client.right : edges[i];
+        DrawPart(dc, RECT{left, client.top, right, client.bottom}, static_cast<int>(i));
+        left = right;
+    }
+}

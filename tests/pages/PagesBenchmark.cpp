@@ -1,0 +1,95 @@
+// Figures for the mixer pages in the main sheet on the 5.1 card: for ten
+// seconds each, the Playback and then the Record page shown with its meters
+// polled, then the Playback page with the sheet minimized and hidden in the
+// tray (no meter polled): the process's CPU time as a share of one core, and
+// the GDI objects and windows before and after.
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "GuiObjectCount.h"
+#include "app/QVP4Sheet.h"
+#include "driver/CardMixer.h"
+#include "framework/Application.h"
+#include "mixer/MixerSliderEx.h"
+#include "sim/SimDriver.h"
+#include "sim/SimMixer.h"
+
+namespace {
+
+// The program's main sheet with the pages of the 5.1 edition.
+class BenchSheet : public CQVP4Sheet {
+public:
+    explicit BenchSheet(CCardMixer& mixer) : CQVP4Sheet("Quintor 5.1+", mixer) {}
+};
+
+double ProcessSeconds() {
+    FILETIME created, exited, kernel, user;
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto seconds = [](const FILETIME& t) {
+        return static_cast<double>((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// Runs the message loop for `seconds` as the program would between events.
+void Run(double seconds) {
+    const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    while (::GetTickCount64() < end) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - ::GetTickCount64()), QS_ALLINPUT);
+        fw::Application::PumpPending();
+    }
+}
+
+int CountMeters(CCoolPropertyPage* page) {
+    int meters = 0;
+    for (HWND child = ::GetWindow(page->Handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (auto* slider = dynamic_cast<CMixerSliderEx*>(fw::Window::FromHandle(child)))
+            meters += slider->MeterPolled() ? 1 : 0;
+    }
+    return meters;
+}
+
+void Measure(BenchSheet& sheet, PageSlot slot, const char* name, int show = SW_SHOWNORMAL) {
+    sheet.SetActivePage(sheet.PageIn(slot));
+    ::ShowWindow(sheet.Handle(), show);
+    Run(1.0);  // shown, painted, meters settled
+    const int gdiBefore = fwtest::GdiObjectCount(), windowsBefore = fwtest::ThreadWindowCount();
+    const double cpuBefore = ProcessSeconds();
+    const ULONGLONG start = ::GetTickCount64();
+    Run(10.0);
+    const double wall = static_cast<double>(::GetTickCount64() - start) / 1000.0;
+    const double cpu = ProcessSeconds() - cpuBefore;
+    std::printf("%-20s page, %d meters polled, %.1f s: CPU %.2f %% of one core (target <= 1 %%); "
+                "GDI objects %d -> %d, windows %d -> %d\n",
+                name, CountMeters(sheet.PageIn(slot)), wall, 100.0 * cpu / wall, gdiBefore, fwtest::GdiObjectCount(),
+                windowsBefore, fwtest::ThreadWindowCount());
+}
+
+}  // namespace
+
+int main() {
+    fw::Application app;
+    app.SetInstance(::GetModuleHandleA(nullptr));
+    fw::Application::EnableCommonControls();
+    // The 5.1 card of this process: nothing else on the machine moves its controls.
+    sim::InstallDevices(sim::EditionDevices(sim::Edition::Quintor));
+    sim::ResetDriver(sim::Edition::Quintor);
+    CCardMixer mixer(sim::SimulatedDriverIo(), sim::SimulatedMixerApi());
+    if (!mixer.CreateMixer()) {
+        std::printf("the 5.1 card could not be opened\n");
+        return 1;
+    }
+    fw::Scoped<BenchSheet> sheet(mixer);
+    if (!sheet.CreateModeless(IPanelSheet::kWindowStyle)) {
+        std::printf("the sheet could not be created\n");
+        return 1;
+    }
+    ::ShowWindow(sheet.Handle(), SW_SHOWNORMAL);
+    Measure(sheet, PageSlot::kPlayback, "Playback");
+    Measure(sheet, PageSlot::kRecord, "Record");
+    Measure(sheet, PageSlot::kPlayback, "Playback, minimized", SW_MINIMIZE);
+    Measure(sheet, PageSlot::kPlayback, "Playback, hidden", SW_HIDE);
+    return 0;
+}
