@@ -148,7 +148,12 @@ void Run(uint64_t seed) {
 
 void TearDown() {
     mutator.reset();
-    if (cleanState) cleanState->Restore();
+    if (cleanState) {
+        // The cheap restore must have kept the copy exact all along: one full
+        // comparison at the end finds what it ever missed for good.
+        cleanState->RestoreChanged();
+        if (!cleanState->Matches()) fuzz::Fail("the registry copy is no longer as it was after set-up");
+    }
     cleanState.reset();
 }
 

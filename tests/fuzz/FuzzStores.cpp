@@ -200,6 +200,15 @@ bool GuardIntact(const std::vector<char>& buffer, size_t from) {
     return true;
 }
 
+// Buffer sizes at the edges for a value of `stored` bytes: the smallest, one
+// short, exact and one over (where a text stored without its zero still fits).
+std::vector<size_t> EdgeSizes(size_t stored, size_t smallest) {
+    std::vector<size_t> sizes = {smallest};
+    for (size_t size = stored > 0 ? stored - 1 : 0; size <= stored + 1; ++size)
+        if (size > smallest) sizes.push_back(size);
+    return sizes;
+}
+
 // The bounded readers on one value, with guard bytes after every buffer.
 void CheckReaders(const Slot& slot) {
     const CRegistryKey key = MachineKey(slot.key);
@@ -220,23 +229,29 @@ void CheckReaders(const Slot& slot) {
         fuzz::Fail("a failed word read changed its field: " + slot.name);
     }
 
-    for (size_t capacity : {size_t(1), size_t(2), size_t(5), size_t(100), size_t(128), size_t(256)}) {
+    // Every call opens the key anew (a wineserver round trip each): the sizes
+    // are the ones where a reader's outcome changes, not a fixed list.
+    for (size_t capacity : EdgeSizes(stored.size(), 1)) {
         std::vector<char> buffer(capacity + kGuardBytes, kGuard);
         const bool text = ReadSettingText(key, slot.name.c_str(), buffer.data(), capacity);
         if (!GuardIntact(buffer, capacity)) fuzz::Fail("text read past its buffer: " + slot.name);
         if (text ? strnlen(buffer.data(), capacity) >= capacity : buffer[0] != '\0')
             fuzz::Fail("text read without its zero or a failed read not emptied: " + slot.name);
+        if (text && std::string(buffer.data()) != stored.c_str()) fuzz::Fail("text read is not the stored one: " + slot.name);
         std::fill(buffer.begin(), buffer.end(), kGuard);
         ReadMachineTextReadOnly(slot.key.c_str(), slot.name.c_str(), buffer.data(), capacity);
         if (!GuardIntact(buffer, capacity) || strnlen(buffer.data(), capacity) >= capacity)
             fuzz::Fail("read-only text read past its buffer: " + slot.name);
     }
-    for (DWORD size : {DWORD(0), DWORD(1), DWORD(4), DWORD(19), DWORD(20)}) {
+    for (size_t size : EdgeSizes(stored.size(), 0)) {
         std::vector<char> buffer(size + kGuardBytes, kGuard);
-        key.QueryBinary(slot.name.c_str(), buffer.data(), size);
+        const bool binary = key.QueryBinary(slot.name.c_str(), buffer.data(), static_cast<DWORD>(size));
         if (!GuardIntact(buffer, size)) fuzz::Fail("binary read past its buffer: " + slot.name);
+        if (binary != (present && size >= stored.size()) ||
+            (binary && std::memcmp(buffer.data(), stored.data(), stored.size()) != 0))
+            fuzz::Fail("binary read is not the stored value: " + slot.name);
         std::fill(buffer.begin(), buffer.end(), kGuard);
-        const bool value = key.QueryValue(slot.name.c_str(), buffer.data(), size);
+        const bool value = key.QueryValue(slot.name.c_str(), buffer.data(), static_cast<DWORD>(size));
         if (!GuardIntact(buffer, size) || (value && strnlen(buffer.data(), size) >= size))
             fuzz::Fail("value read past its buffer or without its zero: " + slot.name);
     }
@@ -357,7 +372,12 @@ int main(int argc, char** argv) {
     target.run = Run;
     target.describe = Describe;
     target.tearDown = [] {
-        if (cleanState) cleanState->Restore();
+        if (cleanState) {
+            // The cheap restore must have kept the copy exact all along: one
+            // full comparison at the end finds what it ever missed for good.
+            cleanState->RestoreChanged();
+            if (!cleanState->Matches()) fuzz::Fail("the registry copy is no longer as it was after set-up");
+        }
         cleanState.reset();
         setNames.reset();
     };

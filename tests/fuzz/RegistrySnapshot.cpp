@@ -104,6 +104,24 @@ void RestoreNode(HKEY key, const RegistrySnapshot::Node& node, bool deep) {
     }
 }
 
+bool SameValues(const std::vector<RegistrySnapshot::Value>& a, const std::vector<RegistrySnapshot::Value>& b) {
+    if (a.size() != b.size()) return false;
+    return std::all_of(a.begin(), a.end(), [&](const RegistrySnapshot::Value& value) {
+        return std::any_of(b.begin(), b.end(), [&](const RegistrySnapshot::Value& other) {
+            return SameName(value.name, other.name) && value.type == other.type && value.data == other.data;
+        });
+    });
+}
+
+bool SameNode(const RegistrySnapshot::Node& a, const RegistrySnapshot::Node& b) {
+    if (!SameValues(a.values, b.values) || a.children.size() != b.children.size()) return false;
+    return std::all_of(a.children.begin(), a.children.end(), [&](const auto& child) {
+        return std::any_of(b.children.begin(), b.children.end(), [&](const auto& other) {
+            return SameName(child.first, other.first) && SameNode(child.second, other.second);
+        });
+    });
+}
+
 constexpr DWORD kValueChanges = REG_NOTIFY_CHANGE_LAST_SET;
 constexpr DWORD kSubkeyChanges = REG_NOTIFY_CHANGE_NAME;
 
@@ -151,6 +169,21 @@ void RegistrySnapshot::Restore() const {
         RestoreNode(key, tree.node, tree.deep);
         ::RegCloseKey(key);
     }
+}
+
+bool RegistrySnapshot::Matches() const {
+    for (const Tree& tree : trees_) {
+        if (!tree.existed) {
+            if (KeyExists(tree.firstMissing)) return false;
+            continue;
+        }
+        HKEY key = nullptr;
+        if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, tree.path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+        const Node now = ReadNode(key, tree.deep);
+        ::RegCloseKey(key);
+        if (!SameNode(now, tree.node)) return false;
+    }
+    return true;
 }
 
 void RegistrySnapshot::AddWatched(const std::string& path, const Node& node, bool deep) {

@@ -29,6 +29,9 @@ public:
 
     // Every tree compared and put back.
     void Restore() const;
+    // Every tree read whole and compared, nothing written: true when they are
+    // as they were. The check that the cheap restore missed nothing.
+    bool Matches() const;
 
     // Watches every key of the trees (and the parent of each tree, for a tree
     // deleted or created as a whole) from now on.

@@ -154,8 +154,10 @@ TEST_F(RegistrySnapshotTest, PutsBackEveryKindOfChangeAgainAndAgain) {
     for (int round = 0; round < 2; ++round) {
         for (const Change& change : changes) {
             change.apply();
+            EXPECT_EQ(snapshot_->Matches(), Dump() == before_) << change.what << ", round " << round;
             snapshot_->RestoreChanged();
             EXPECT_EQ(Dump(), before_) << change.what << ", round " << round;
+            EXPECT_TRUE(snapshot_->Matches()) << change.what << ", round " << round;
         }
     }
 }
