@@ -282,7 +282,19 @@ struct Progress {
     volatile LONG64 current;   // index of the input in progress
     volatile LONG64 finished;  // inputs done by this worker
     volatile LONG done;        // 1 when every input has run
+    volatile LONG64 processorTime;  // the worker's user and kernel time at its end, in 100 ns
 };
+
+// This process's user and kernel time so far, in 100 ns (the wineserver's
+// share of its requests is not in it).
+LONG64 OwnProcessorTime() {
+    FILETIME created, exited, kernel, user;
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    auto ticks = [](const FILETIME& time) {
+        return static_cast<LONG64>((uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    };
+    return ticks(kernel) + ticks(user);
+}
 
 struct Options {
     uint64_t inputs = 2000;
@@ -383,6 +395,7 @@ int RunWorker(const Options& options, const Target& target) {
         progress->finished = progress->finished + 1;
     }
     if (target.tearDown) target.tearDown();
+    progress->processorTime = OwnProcessorTime();
     progress->done = 1;
     std::fflush(stdout);
     return 0;
@@ -448,6 +461,7 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
 
     std::vector<Failure> failures;
     uint64_t ran = 0;
+    double workerSeconds = 0;
     bool broken = false;
     std::vector<WorkerSlot> slots(workers);
     auto start = [&](uint32_t slot, uint64_t from) {
@@ -456,6 +470,7 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
         shown.current = static_cast<LONG64>(from);
         shown.finished = 0;
         shown.done = 0;
+        shown.processorTime = 0;
         worker.from = from;
         worker.seen = shown.current;
         worker.changedAt = ::GetTickCount64();
@@ -497,6 +512,7 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
             }
             DWORD code = 0;
             ::GetExitCodeProcess(worker.process, &code);
+            workerSeconds += static_cast<double>(shown.processorTime) / 1e7;
             ::CloseHandle(worker.process);
             worker.process = nullptr;
             ran += static_cast<uint64_t>(shown.finished);
@@ -533,8 +549,9 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
     uint64_t hangs = 0;
     for (const Failure& failure : failures) (std::strcmp(failure.kind, "hang") == 0 ? hangs : crashes)++;
     const double seconds = static_cast<double>(::GetTickCount64() - startTicks) / 1000.0;
-    std::printf("%s: %" PRIu64 " inputs, %" PRIu64 " crashes, %" PRIu64 " hangs (run seed %" PRIu64 ", %u worker%s, %.1f s)\n",
-                target.name.c_str(), ran, crashes, hangs, options.seed, workers, workers == 1 ? "" : "s", seconds);
+    std::printf("%s: %" PRIu64 " inputs, %" PRIu64 " crashes, %" PRIu64 " hangs (run seed %" PRIu64 ", %u worker%s, %.1f s, the workers' own processor time %.1f s)\n",
+                target.name.c_str(), ran, crashes, hangs, options.seed, workers, workers == 1 ? "" : "s", seconds,
+                workerSeconds);
     std::fflush(stdout);
     if (broken) return 2;
     return failures.empty() ? 0 : 1;
