@@ -60,15 +60,16 @@ void CMixerSliderEx::PollMeter(bool on) {
     }
 }
 
+namespace {
+BOOL CALLBACK PollChildMeter(HWND child, LPARAM on) {
+    if (auto* slider = dynamic_cast<CMixerSliderEx*>(fw::Window::FromHandle(child))) slider->PollMeter(on != 0);
+    return TRUE;
+}
+}  // namespace
+
 void PollPageMeters(HWND page, bool seen) {
     if (page == nullptr) return;
-    ::EnumChildWindows(
-        page,
-        [](HWND child, LPARAM on) {
-            if (auto* slider = dynamic_cast<CMixerSliderEx*>(fw::Window::FromHandle(child))) slider->PollMeter(on != 0);
-            return TRUE;
-        },
-        seen ? 1 : 0);
+    ::EnumChildWindows(page, PollChildMeter, seen ? 1 : 0);
 }
 
 bool CMixerSliderEx::Attach(CMixerBase* mixer, DWORD lineId, DWORD controlId) {
