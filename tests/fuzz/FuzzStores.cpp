@@ -200,12 +200,14 @@ bool GuardIntact(const std::vector<char>& buffer, size_t from) {
     return true;
 }
 
-// Buffer sizes at the edges for a value of `stored` bytes: the smallest, one
-// short, exact and one over (where a text stored without its zero still fits).
+// Buffer sizes at the edges for a value of `stored` bytes: one short (the
+// smallest there is when the value is shorter), exact and one over (where a
+// text stored without its zero still fits). Every size below these takes the
+// same path as the one short.
 std::vector<size_t> EdgeSizes(size_t stored, size_t smallest) {
-    std::vector<size_t> sizes = {smallest};
+    std::vector<size_t> sizes;
     for (size_t size = stored > 0 ? stored - 1 : 0; size <= stored + 1; ++size)
-        if (size > smallest) sizes.push_back(size);
+        if (size >= smallest) sizes.push_back(size);
     return sizes;
 }
 
