@@ -189,6 +189,74 @@ bool MakeScratchFolder() {
     return ::CreateDirectoryA(folder, nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
+constexpr char kCopiesKey[] = "SOFTWARE\\BravaFuzz";
+
+// Where a run's copy of the machine's trees lives: one key per supervisor (or
+// replay) process.
+std::string MachineCopyPath(const std::string& program, DWORD process) {
+    return std::string(kCopiesKey) + "\\" + program + "-" + std::to_string(process);
+}
+
+void RemoveMachineCopy(const std::string& path) {
+    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, path.c_str());
+    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
+    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kCopiesKey);  // only once empty
+}
+
+// Copies left by runs that were killed: their process is gone.
+void RemoveStaleCopies(const std::string& program) {
+    HKEY copies = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kCopiesKey, 0, KEY_READ, &copies) != ERROR_SUCCESS) return;
+    std::vector<std::string> stale;
+    char name[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof name;
+        if (::RegEnumKeyExA(copies, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        const std::string copy(name, length);
+        const size_t dash = copy.rfind('-');
+        if (dash == std::string::npos || copy.compare(0, dash, program) != 0) continue;
+        const DWORD process = static_cast<DWORD>(std::strtoul(copy.c_str() + dash + 1, nullptr, 10));
+        HANDLE alive = ::OpenProcess(SYNCHRONIZE, FALSE, process);
+        if (alive != nullptr && ::WaitForSingleObject(alive, 0) == WAIT_TIMEOUT) {
+            ::CloseHandle(alive);
+            continue;
+        }
+        if (alive != nullptr) ::CloseHandle(alive);
+        stale.push_back(std::string(kCopiesKey) + "\\" + copy);
+    }
+    ::RegCloseKey(copies);
+    for (const std::string& path : stale) RemoveMachineCopy(path);
+}
+
+// Copies the target's trees into `path` (afresh) and points this process's
+// HKEY_LOCAL_MACHINE at the copy.
+bool UseMachineCopy(const Target& target, const std::string& path) {
+    if (target.machineTrees.empty()) return true;
+    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, path.c_str());  // a dead worker's copy
+    const RegistrySnapshot source(target.machineTrees);
+    HKEY root = nullptr;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                          nullptr, &root, nullptr) != ERROR_SUCCESS)
+        return false;
+    for (const std::string& key : target.volatileKeys) {
+        const size_t slash = key.rfind('\\');
+        HKEY parent = nullptr;
+        HKEY made = nullptr;
+        if (::RegCreateKeyExA(root, slash == std::string::npos ? "" : key.substr(0, slash).c_str(), 0, nullptr,
+                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &parent, nullptr) != ERROR_SUCCESS)
+            continue;
+        if (::RegCreateKeyExA(parent, key.substr(slash + 1).c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &made, nullptr) == ERROR_SUCCESS)
+            ::RegCloseKey(made);
+        ::RegCloseKey(parent);
+    }
+    const bool redirected = ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, root) == ERROR_SUCCESS;
+    ::RegCloseKey(root);
+    if (!redirected) return false;
+    source.Restore();  // now into the copy
+    return true;
+}
+
 }  // namespace
 
 const std::string& ScratchFolder() { return Scratch(); }
@@ -214,7 +282,19 @@ struct Progress {
     volatile LONG64 current;   // index of the input in progress
     volatile LONG64 finished;  // inputs done by this worker
     volatile LONG done;        // 1 when every input has run
+    volatile LONG64 processorTime;  // the worker's user and kernel time at its end, in 100 ns
 };
+
+// This process's user and kernel time so far, in 100 ns (the wineserver's
+// share of its requests is not in it).
+LONG64 OwnProcessorTime() {
+    FILETIME created, exited, kernel, user;
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    auto ticks = [](const FILETIME& time) {
+        return static_cast<LONG64>((uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    };
+    return ticks(kernel) + ticks(user);
+}
 
 struct Options {
     uint64_t inputs = 2000;
@@ -222,8 +302,11 @@ struct Options {
     DWORD timeoutMs = 10000;
     bool worker = false;
     uint64_t from = 0;
+    uint32_t workers = 1;
+    uint32_t slot = 0;
     std::string mapping;
     std::string scratch;
+    std::string machineCopy;
     bool replay = false;
     uint64_t replaySeed = 0;
     bool dump = false;
@@ -249,10 +332,16 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.dump = true;
             options.replaySeed = ParseNumber(argv[++i]);
             options.dumpFile = argv[++i];
-        } else if (arg == "--worker" && i + 3 < argc) {
+        } else if (arg == "--workers" && hasValue) {
+            options.workers = static_cast<uint32_t>(ParseNumber(argv[++i]));
+            if (options.workers < 1 || options.workers > 16) return false;
+        } else if (arg == "--worker" && i + 6 < argc) {
             options.worker = true;
             options.mapping = argv[++i];
+            options.slot = static_cast<uint32_t>(ParseNumber(argv[++i]));
+            options.workers = static_cast<uint32_t>(ParseNumber(argv[++i]));
             options.scratch = argv[++i];
+            options.machineCopy = argv[++i];
             options.from = ParseNumber(argv[++i]);
         } else {
             return false;
@@ -260,6 +349,25 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     }
     return true;
 }
+
+// A hidden window for the worker's whole life. The system makes a thread's
+// helper windows (Wine: the input method's) with its first top-level window
+// and destroys them with its last; with this one kept, an input that makes
+// and destroys a window no longer pays for them each time.
+class IdleWindow {
+public:
+    IdleWindow()
+        : window_(::CreateWindowExA(0, "STATIC", "fuzz idle", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                    ::GetModuleHandleA(nullptr), nullptr)) {}
+    ~IdleWindow() {
+        if (window_ != nullptr) ::DestroyWindow(window_);
+    }
+    IdleWindow(const IdleWindow&) = delete;
+    IdleWindow& operator=(const IdleWindow&) = delete;
+
+private:
+    HWND window_;
+};
 
 // A crash in the worker ends it at once with the exception's code, without the
 // system's crash handling (which under Wine starts a debugger).
@@ -272,17 +380,22 @@ int RunWorker(const Options& options, const Target& target) {
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     ::SetUnhandledExceptionFilter(EndOnException);
     HANDLE mapping = ::OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, options.mapping.c_str());
-    if (mapping == nullptr) return 2;
-    auto* progress = static_cast<Progress*>(::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Progress)));
-    if (progress == nullptr) return 2;
+    if (mapping == nullptr || options.workers < 1 || options.slot >= options.workers) return 2;
+    auto* shown = static_cast<Progress*>(
+        ::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Progress) * options.workers));
+    if (shown == nullptr) return 2;
+    Progress* progress = shown + options.slot;
     Scratch() = options.scratch;
+    if (!UseMachineCopy(target, options.machineCopy)) return 2;
+    const IdleWindow idle;
     if (target.setUp) target.setUp();
-    for (uint64_t index = options.from; index < options.inputs; ++index) {
+    for (uint64_t index = options.from; index < options.inputs; index += options.workers) {
         progress->current = static_cast<LONG64>(index);
         target.run(InputSeed(options.seed, index));
         progress->finished = progress->finished + 1;
     }
     if (target.tearDown) target.tearDown();
+    progress->processorTime = OwnProcessorTime();
     progress->done = 1;
     std::fflush(stdout);
     return 0;
@@ -295,12 +408,15 @@ struct Failure {
     DWORD code;
 };
 
-HANDLE StartWorker(const Options& options, const std::string& mapping, uint64_t from) {
+HANDLE StartWorker(const Options& options, const std::string& mapping, uint32_t slot, const std::string& scratch,
+                   const std::string& machineCopy, uint64_t from) {
     char exe[MAX_PATH];
     if (::GetModuleFileNameA(nullptr, exe, sizeof exe) == 0) return nullptr;
-    char line[1024];
-    std::snprintf(line, sizeof line, "\"%s\" --inputs %" PRIu64 " --seed %" PRIu64 " --worker %s \"%s\" %" PRIu64,
-                  exe, options.inputs, options.seed, mapping.c_str(), ScratchFolder().c_str(), from);
+    char line[2048];
+    std::snprintf(line, sizeof line,
+                  "\"%s\" --inputs %" PRIu64 " --seed %" PRIu64 " --worker %s %u %u \"%s\" \"%s\" %" PRIu64, exe,
+                  options.inputs, options.seed, mapping.c_str(), slot, options.workers, scratch.c_str(),
+                  machineCopy.c_str(), from);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -314,75 +430,118 @@ HANDLE StartWorker(const Options& options, const std::string& mapping, uint64_t 
     return process.hProcess;
 }
 
+// One worker of the run: it takes the inputs from, from + workers, ... and
+// has its own progress, scratch folder and registry copy.
+struct WorkerSlot {
+    HANDLE process = nullptr;
+    uint64_t from = 0;
+    LONG64 seen = 0;
+    uint64_t changedAt = 0;
+};
+
 int RunSupervisor(const Options& options, const Target& target, const char* program) {
     const uint64_t startTicks = ::GetTickCount64();
+    const uint32_t workers = options.workers;
     char mappingName[64];
     std::snprintf(mappingName, sizeof mappingName, "BravaFuzz-%lu", ::GetCurrentProcessId());
-    HANDLE mapping =
-        ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Progress), mappingName);
+    const DWORD mappingSize = static_cast<DWORD>(sizeof(Progress) * workers);
+    HANDLE mapping = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, mappingSize, mappingName);
     if (mapping == nullptr) {
         std::fprintf(stderr, "%s: no shared memory\n", target.name.c_str());
         return 2;
     }
-    auto* progress = static_cast<Progress*>(::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Progress)));
-    const RegistrySnapshot guard(target.guardedKeys);
+    auto* progress = static_cast<Progress*>(::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, mappingSize));
     if (!MakeScratchFolder()) {
         std::fprintf(stderr, "%s: no scratch folder\n", target.name.c_str());
         return 2;
     }
+    const std::string scratch = ScratchFolder();
+    RemoveStaleCopies(target.name);
+    const std::string machineCopy = MachineCopyPath(target.name, ::GetCurrentProcessId());
 
     std::vector<Failure> failures;
-    uint64_t from = 0;
     uint64_t ran = 0;
+    double workerSeconds = 0;
     bool broken = false;
-    while (from < options.inputs) {
-        progress->current = static_cast<LONG64>(from);
-        progress->finished = 0;
-        progress->done = 0;
-        HANDLE worker = StartWorker(options, mappingName, from);
-        if (worker == nullptr) {
+    std::vector<WorkerSlot> slots(workers);
+    auto start = [&](uint32_t slot, uint64_t from) {
+        WorkerSlot& worker = slots[slot];
+        Progress& shown = progress[slot];
+        shown.current = static_cast<LONG64>(from);
+        shown.finished = 0;
+        shown.done = 0;
+        shown.processorTime = 0;
+        worker.from = from;
+        worker.seen = shown.current;
+        worker.changedAt = ::GetTickCount64();
+        worker.process = nullptr;
+        if (from >= options.inputs) return;
+        const std::string folder = scratch + "\\w" + std::to_string(slot);
+        ::CreateDirectoryA(folder.c_str(), nullptr);
+        worker.process = StartWorker(options, mappingName, slot, folder, machineCopy + "\\w" + std::to_string(slot),
+                                     from);
+        if (worker.process == nullptr) {
             std::fprintf(stderr, "%s: cannot start the worker\n", target.name.c_str());
             broken = true;
-            break;
         }
-        LONG64 seen = progress->current;
-        uint64_t changedAt = ::GetTickCount64();
-        bool hung = false;
-        while (::WaitForSingleObject(worker, 20) == WAIT_TIMEOUT) {
-            const LONG64 now = progress->current;
-            if (now != seen) {
-                seen = now;
-                changedAt = ::GetTickCount64();
-            } else if (::GetTickCount64() - changedAt > options.timeoutMs) {
+    };
+    for (uint32_t slot = 0; slot < workers && !broken; ++slot) start(slot, slot);
+
+    while (!broken) {
+        std::vector<HANDLE> running;
+        for (const WorkerSlot& worker : slots)
+            if (worker.process != nullptr) running.push_back(worker.process);
+        if (running.empty()) break;
+        ::WaitForMultipleObjects(static_cast<DWORD>(running.size()), running.data(), FALSE, 20);
+        for (uint32_t slot = 0; slot < workers && !broken; ++slot) {
+            WorkerSlot& worker = slots[slot];
+            Progress& shown = progress[slot];
+            if (worker.process == nullptr) continue;
+            bool hung = false;
+            if (::WaitForSingleObject(worker.process, 0) == WAIT_TIMEOUT) {
+                const LONG64 now = shown.current;
+                if (now != worker.seen) {
+                    worker.seen = now;
+                    worker.changedAt = ::GetTickCount64();
+                    continue;
+                }
+                if (::GetTickCount64() - worker.changedAt <= options.timeoutMs) continue;
                 hung = true;
-                ::TerminateProcess(worker, 0xDEAD);
-                ::WaitForSingleObject(worker, INFINITE);
+                ::TerminateProcess(worker.process, 0xDEAD);
+                ::WaitForSingleObject(worker.process, INFINITE);
+            }
+            DWORD code = 0;
+            ::GetExitCodeProcess(worker.process, &code);
+            workerSeconds += static_cast<double>(shown.processorTime) / 1e7;
+            ::CloseHandle(worker.process);
+            worker.process = nullptr;
+            ran += static_cast<uint64_t>(shown.finished);
+            if (!hung && code == 0 && shown.done) continue;
+            const uint64_t index = static_cast<uint64_t>(shown.current);
+            if (!hung && shown.finished == 0 && index == worker.from && code == 2) {
+                std::fprintf(stderr, "%s: the worker did not start its inputs\n", target.name.c_str());
+                broken = true;
                 break;
             }
+            failures.push_back({hung ? "hang" : "crash", index, InputSeed(options.seed, index), code});
+            ++ran;  // the failing input counts as run
+            std::printf("%s: %s at input %" PRIu64 ", input seed 0x%016" PRIX64 " (exit code 0x%lX); replay: %s --replay 0x%016" PRIX64 "\n",
+                        target.name.c_str(), hung ? "hang" : "crash", index, failures.back().inputSeed, code, program,
+                        failures.back().inputSeed);
+            std::fflush(stdout);
+            // The next worker starts on a fresh copy of the registry trees.
+            start(slot, index + workers);
         }
-        DWORD code = 0;
-        ::GetExitCodeProcess(worker, &code);
-        ::CloseHandle(worker);
-        ran += static_cast<uint64_t>(progress->finished);
-        if (!hung && code == 0 && progress->done) break;
-        const uint64_t index = static_cast<uint64_t>(progress->current);
-        if (!hung && progress->finished == 0 && index == from && code == 2) {
-            std::fprintf(stderr, "%s: the worker did not start its inputs\n", target.name.c_str());
-            broken = true;
-            break;
-        }
-        failures.push_back({hung ? "hang" : "crash", index, InputSeed(options.seed, index), code});
-        ++ran;  // the failing input counts as run
-        std::printf("%s: %s at input %" PRIu64 ", input seed 0x%016" PRIX64 " (exit code 0x%lX); replay: %s --replay 0x%016" PRIX64 "\n",
-                    target.name.c_str(), hung ? "hang" : "crash", index, failures.back().inputSeed, code, program,
-                    failures.back().inputSeed);
-        std::fflush(stdout);
-        // The dead worker may have left the registry half-changed.
-        guard.Restore();
-        from = index + 1;
     }
-    guard.Restore();
-    RemoveFolder(ScratchFolder());
+    for (WorkerSlot& worker : slots) {
+        if (worker.process == nullptr) continue;
+        ::TerminateProcess(worker.process, 0xDEAD);
+        ::WaitForSingleObject(worker.process, INFINITE);
+        ::CloseHandle(worker.process);
+    }
+    RemoveMachineCopy(machineCopy);
+    for (uint32_t slot = 0; slot < workers; ++slot) RemoveFolder(scratch + "\\w" + std::to_string(slot));
+    RemoveFolder(scratch);
     ::UnmapViewOfFile(progress);
     ::CloseHandle(mapping);
 
@@ -390,8 +549,9 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
     uint64_t hangs = 0;
     for (const Failure& failure : failures) (std::strcmp(failure.kind, "hang") == 0 ? hangs : crashes)++;
     const double seconds = static_cast<double>(::GetTickCount64() - startTicks) / 1000.0;
-    std::printf("%s: %" PRIu64 " inputs, %" PRIu64 " crashes, %" PRIu64 " hangs (run seed %" PRIu64 ", %.1f s)\n",
-                target.name.c_str(), ran, crashes, hangs, options.seed, seconds);
+    std::printf("%s: %" PRIu64 " inputs, %" PRIu64 " crashes, %" PRIu64 " hangs (run seed %" PRIu64 ", %u worker%s, %.1f s, the workers' own processor time %.1f s)\n",
+                target.name.c_str(), ran, crashes, hangs, options.seed, workers, workers == 1 ? "" : "s", seconds,
+                workerSeconds);
     std::fflush(stdout);
     if (broken) return 2;
     return failures.empty() ? 0 : 1;
@@ -403,15 +563,17 @@ int Main(int argc, char** argv, const Target& target) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: %s [--inputs N] [--seed S] [--timeout-ms T] | --replay INPUTSEED | --dump INPUTSEED FILE\n",
+                     "usage: %s [--inputs N] [--seed S] [--timeout-ms T] [--workers W] | --replay INPUTSEED | --dump INPUTSEED FILE\n",
                      argv[0]);
         return 2;
     }
     if (options.worker) return RunWorker(options, target);
     if (options.dump || options.replay) {
         // One input in this process: a crash shows here, with its own message.
-        const RegistrySnapshot guard(target.guardedKeys);
         if (!MakeScratchFolder()) return 2;
+        RemoveStaleCopies(target.name);
+        const std::string machineCopy = MachineCopyPath(target.name, ::GetCurrentProcessId());
+        if (!UseMachineCopy(target, machineCopy)) return 2;
         int result = 0;
         if (options.dump) {
             const Bytes input = target.describe(options.replaySeed);
@@ -428,7 +590,8 @@ int Main(int argc, char** argv, const Target& target) {
             if (target.tearDown) target.tearDown();
             std::printf("%s: input seed 0x%016" PRIX64 " ran to its end\n", target.name.c_str(), options.replaySeed);
         }
-        guard.Restore();
+        ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+        RemoveMachineCopy(machineCopy);
         RemoveFolder(ScratchFolder());
         return result;
     }

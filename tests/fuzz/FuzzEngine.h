@@ -64,10 +64,18 @@ struct Target {
     std::function<Bytes(uint64_t inputSeed)> describe;
     // Once per process after the last input.
     std::function<void()> tearDown;
-    // Registry trees below HKEY_LOCAL_MACHINE that the inputs may change: the
-    // supervisor saves them before the run and puts them back after it and
-    // after every crash or hang (a dead worker cannot clean up).
-    std::vector<std::string> guardedKeys;
+    // Registry trees below HKEY_LOCAL_MACHINE that the inputs read and may
+    // change. The inputs run on a copy of them: before setUp the worker (or a
+    // replay) copies them into a key of the run's own and points
+    // HKEY_LOCAL_MACHINE there for its process alone. The code under test
+    // reads and writes the same paths as ever, the machine's own keys are
+    // never changed, and nothing outside the copy is seen: a path the input
+    // names that lies elsewhere is simply missing. The supervisor removes the
+    // copy at the end; a worker that follows a crash starts on a fresh one.
+    std::vector<std::string> machineTrees;
+    // Keys of the copy made volatile, as the system has them (no non-volatile
+    // key can be made below one).
+    std::vector<std::string> volatileKeys;
 };
 
 // A folder of this run for the files the inputs are written to; the run
@@ -84,6 +92,9 @@ void PumpMessages();
 //   --inputs N       inputs to run (default 2000)
 //   --seed S         the run's seed (default 1)
 //   --timeout-ms T   time bound of one input (default 10000)
+//   --workers W      worker processes side by side (default 1), each taking
+//                    every W-th input, with a scratch folder and a registry
+//                    copy of its own
 //   --replay SEED    run the one input of this input seed in this process
 //   --dump SEED FILE write the input of this input seed to FILE
 // Exit code 0 when no input crashed or hung.

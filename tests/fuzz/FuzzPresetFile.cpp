@@ -19,21 +19,18 @@
 
 namespace {
 
-const char kDriverKey[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x";
+// What the card's stores and the simulated driver read and write: the
+// driver's service key, the 3D engine's key, and what the driver identity and
+// the speaker settings use beside them.
+const char kServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv";
 const char kSensaura[] = "Software\\Sensaura";
+const char kWdmKey[] = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm";
+const char kProfileSystem[] = "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System";
 
-// What starting the card and loading a preset write: the settings' keys, the
-// equalizer's working sets and counts (never its presets).
-std::unique_ptr<fuzz::RegistrySnapshot> SnapshotOfWrittenKeys() {
-    const std::string driver = kDriverKey;
-    const std::string algorithms = driver + "\\Algorithms\\";
-    const std::string rate = algorithms + "Equalization\\48000";
-    return std::make_unique<fuzz::RegistrySnapshot>(
-        std::vector<std::string>{algorithms + "SPDIF", algorithms + "WaveTable", algorithms + "Basics",
-                                 algorithms + "AEC", driver + "\\ControlPanel", rate + "\\10-Bands\\CurrentSet",
-                                 rate + "\\5-Bands\\CurrentSet", rate + "\\2-Bands\\CurrentSet", kSensaura},
-        std::vector<std::string>{algorithms + "Equalization", rate});
-}
+// The trees of the run's registry copy, put back before every input: the
+// change notifications keep that cheap whatever their size, and nothing the
+// input makes the stores write escapes it.
+const std::vector<std::string> kMachineTrees = {kServiceKey, kWdmKey, kSensaura, kProfileSystem};
 
 struct Input {
     sim::Edition edition;
@@ -85,7 +82,7 @@ fuzz::Bytes SavedFile(sim::Edition edition, bool changed) {
 }
 
 void SetUp() {
-    cleanState = SnapshotOfWrittenKeys();
+    cleanState = std::make_unique<fuzz::RegistrySnapshot>(kMachineTrees);
     std::vector<fuzz::Bytes> seeds = {
         SavedFile(sim::Edition::Quintor, false),
         SavedFile(sim::Edition::Quintor, true),
@@ -102,6 +99,7 @@ void SetUp() {
         std::string("junk\0\x01\xff", 7) + "\nMidiSWVoices 0x20",
     };
     cleanState->Restore();
+    cleanState->Watch();
     mutator = std::make_unique<fuzz::Mutator>(std::move(seeds), 64 * 1024);
 }
 
@@ -119,7 +117,7 @@ void Check(bool holds, const char* what) {
 
 void Run(uint64_t seed) {
     const Input input = MakeInput(seed);
-    cleanState->Restore();
+    cleanState->RestoreChanged();
     std::unique_ptr<CCardMixer> mixer = StartCard(input.edition);
     WriteFile(InputPath(), input.file);
     FILE* file = std::fopen(InputPath().c_str(), "r");
@@ -150,7 +148,12 @@ void Run(uint64_t seed) {
 
 void TearDown() {
     mutator.reset();
-    if (cleanState) cleanState->Restore();
+    if (cleanState) {
+        // The cheap restore must have kept the copy exact all along: one full
+        // comparison at the end finds what it ever missed for good.
+        cleanState->RestoreChanged();
+        if (!cleanState->Matches()) fuzz::Fail("the registry copy is no longer as it was after set-up");
+    }
     cleanState.reset();
 }
 
@@ -168,6 +171,7 @@ int main(int argc, char** argv) {
         return file;
     };
     target.tearDown = TearDown;
-    target.guardedKeys = {kDriverKey, kSensaura};
+    target.machineTrees = kMachineTrees;
+    target.volatileKeys = {kProfileSystem};
     return fuzz::Main(argc, argv, target);
 }

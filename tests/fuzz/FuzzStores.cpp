@@ -26,13 +26,20 @@
 
 namespace {
 
+// The trees the run copies: the driver's service key, the WDM driver's
+// enumeration, the 3D engine's key and the hardware profile's volatile part
+// (where the speaker settings' DirectSound keys lie).
+const char kDriverRoot[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv";
+const char kWdmRoot[] = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm";
+const char kProfileSystem[] = "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System";
+// Put back as a whole before every input (cheap: only what changed is read).
+const std::vector<std::string> kMachineTrees = {kDriverRoot, kWdmRoot, "Software\\Sensaura", kProfileSystem};
+
 const std::string kDriver = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x";
 const std::string kAlgorithms = kDriver + "\\Algorithms\\";
 const std::string kRate = kAlgorithms + "Equalization\\48000";
 const std::string kPositioning = kAlgorithms + "Source Positioning";
 const std::string kWdmEnum = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm\\Enum";
-const std::string kProfileEnum =
-    "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System\\CurrentControlSet\\Enum";
 
 // One value a reader reads, and what it holds when the fuzzer does not touch it.
 struct Slot {
@@ -49,12 +56,6 @@ std::unique_ptr<fuzz::RegistrySnapshot> cleanState;
 
 const DWORD kTypes[] = {REG_NONE,      REG_SZ,    REG_EXPAND_SZ, REG_BINARY, REG_DWORD,
                         REG_DWORD_BIG_ENDIAN, REG_LINK, REG_MULTI_SZ, REG_QWORD, 0x7FFFFFFF};
-
-std::vector<std::string> ReadSlotsFrom() {
-    return {kAlgorithms + "SPDIF",     kAlgorithms + "WaveTable", kAlgorithms + "Basics", kAlgorithms + "AEC",
-            kDriver + "\\ControlPanel", kAlgorithms + "Equalization", kPositioning, "Software\\Sensaura",
-            kWdmEnum,                  kProfileEnum};
-}
 
 void AddSlot(const std::string& key, const char* name) {
     Slot slot;
@@ -78,8 +79,7 @@ void AddSlot(const std::string& key, const char* name) {
 }
 
 void SetUp() {
-    cleanState = std::make_unique<fuzz::RegistrySnapshot>(ReadSlotsFrom());
-    cleanState->Restore();
+    cleanState = std::make_unique<fuzz::RegistrySnapshot>(kMachineTrees);
     slots.clear();
     const std::string spdif = kAlgorithms + "SPDIF";
     for (const char* name : {"SPDIFEnableInput", "SPDIFOutputSource", "SPDIFMixOutputCP"}) AddSlot(spdif, name);
@@ -114,6 +114,7 @@ void SetUp() {
         std::vector<fuzz::Bytes>{"Rock", "Bass Boost", "Concert", "Orchestra", "CurrentSet", "CurrentScheme",
                                  std::string(99, 'n'), std::string(100, 'n'), std::string(255, 'n'), "a\\b", ""},
         300);
+    cleanState->Watch();
 }
 
 // Words and tables as the stores write them, then anything.
@@ -199,6 +200,17 @@ bool GuardIntact(const std::vector<char>& buffer, size_t from) {
     return true;
 }
 
+// Buffer sizes at the edges for a value of `stored` bytes: one short (the
+// smallest there is when the value is shorter), exact and one over (where a
+// text stored without its zero still fits). Every size below these takes the
+// same path as the one short.
+std::vector<size_t> EdgeSizes(size_t stored, size_t smallest) {
+    std::vector<size_t> sizes;
+    for (size_t size = stored > 0 ? stored - 1 : 0; size <= stored + 1; ++size)
+        if (size >= smallest) sizes.push_back(size);
+    return sizes;
+}
+
 // The bounded readers on one value, with guard bytes after every buffer.
 void CheckReaders(const Slot& slot) {
     const CRegistryKey key = MachineKey(slot.key);
@@ -219,23 +231,29 @@ void CheckReaders(const Slot& slot) {
         fuzz::Fail("a failed word read changed its field: " + slot.name);
     }
 
-    for (size_t capacity : {size_t(1), size_t(2), size_t(5), size_t(100), size_t(128), size_t(256)}) {
+    // Every call opens the key anew (a wineserver round trip each): the sizes
+    // are the ones where a reader's outcome changes, not a fixed list.
+    for (size_t capacity : EdgeSizes(stored.size(), 1)) {
         std::vector<char> buffer(capacity + kGuardBytes, kGuard);
         const bool text = ReadSettingText(key, slot.name.c_str(), buffer.data(), capacity);
         if (!GuardIntact(buffer, capacity)) fuzz::Fail("text read past its buffer: " + slot.name);
         if (text ? strnlen(buffer.data(), capacity) >= capacity : buffer[0] != '\0')
             fuzz::Fail("text read without its zero or a failed read not emptied: " + slot.name);
+        if (text && std::string(buffer.data()) != stored.c_str()) fuzz::Fail("text read is not the stored one: " + slot.name);
         std::fill(buffer.begin(), buffer.end(), kGuard);
         ReadMachineTextReadOnly(slot.key.c_str(), slot.name.c_str(), buffer.data(), capacity);
         if (!GuardIntact(buffer, capacity) || strnlen(buffer.data(), capacity) >= capacity)
             fuzz::Fail("read-only text read past its buffer: " + slot.name);
     }
-    for (DWORD size : {DWORD(0), DWORD(1), DWORD(4), DWORD(19), DWORD(20)}) {
+    for (size_t size : EdgeSizes(stored.size(), 0)) {
         std::vector<char> buffer(size + kGuardBytes, kGuard);
-        key.QueryBinary(slot.name.c_str(), buffer.data(), size);
+        const bool binary = key.QueryBinary(slot.name.c_str(), buffer.data(), static_cast<DWORD>(size));
         if (!GuardIntact(buffer, size)) fuzz::Fail("binary read past its buffer: " + slot.name);
+        if (binary != (present && size >= stored.size()) ||
+            (binary && std::memcmp(buffer.data(), stored.data(), stored.size()) != 0))
+            fuzz::Fail("binary read is not the stored value: " + slot.name);
         std::fill(buffer.begin(), buffer.end(), kGuard);
-        const bool value = key.QueryValue(slot.name.c_str(), buffer.data(), size);
+        const bool value = key.QueryValue(slot.name.c_str(), buffer.data(), static_cast<DWORD>(size));
         if (!GuardIntact(buffer, size) || (value && strnlen(buffer.data(), size) >= size))
             fuzz::Fail("value read past its buffer or without its zero: " + slot.name);
     }
@@ -289,7 +307,7 @@ void ReadLikeThePages(CCardMixer& mixer) {
 
 void Run(uint64_t seed) {
     const Input input = MakeInput(seed);
-    cleanState->Restore();
+    cleanState->RestoreChanged();
     for (const Change& change : input.changes) Write(slots[change.slot], change);
     for (const auto& [parent, name] : input.addedSets) {
         HKEY key = nullptr;
@@ -297,7 +315,13 @@ void Run(uint64_t seed) {
                               nullptr, &key, nullptr) == ERROR_SUCCESS)
             ::RegCloseKey(key);
     }
-    for (const Change& change : input.changes) CheckReaders(slots[change.slot]);
+    // Each value as the input left it, once.
+    std::vector<bool> checked(slots.size(), false);
+    for (const Change& change : input.changes) {
+        if (checked[change.slot]) continue;
+        checked[change.slot] = true;
+        CheckReaders(slots[change.slot]);
+    }
 
     sim::ClearDriverRefusals();
     sim::ResetDriver(input.edition);
@@ -350,10 +374,16 @@ int main(int argc, char** argv) {
     target.run = Run;
     target.describe = Describe;
     target.tearDown = [] {
-        if (cleanState) cleanState->Restore();
+        if (cleanState) {
+            // The cheap restore must have kept the copy exact all along: one
+            // full comparison at the end finds what it ever missed for good.
+            cleanState->RestoreChanged();
+            if (!cleanState->Matches()) fuzz::Fail("the registry copy is no longer as it was after set-up");
+        }
         cleanState.reset();
         setNames.reset();
     };
-    target.guardedKeys = ReadSlotsFrom();
+    target.machineTrees = kMachineTrees;
+    target.volatileKeys = {kProfileSystem};
     return fuzz::Main(argc, argv, target);
 }
