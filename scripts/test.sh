@@ -10,6 +10,7 @@ source "$here/wine-env.sh"
 # The display and sound tests' prefixes are made here too, not in the tests.
 "$here/with-display.sh" --prepare
 "$here/with-audio.sh" --prepare
+"$here/with-prefix.sh" fuzz --prepare
 "$here/wine-session.sh" start
 trap '"$here/wine-session.sh" stop' EXIT
 ctest --test-dir "$BRAVA_BUILD_ROOT/x86_64" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
