@@ -73,6 +73,22 @@ private:
     bool parkedDib_ = false;
 };
 
+// Wraps somebody else's bitmap (a control's image) for one scope and hands it
+// back at the end, so that nothing parks or deletes it.
+class CCoolBorrowedBitmap {
+public:
+    explicit CCoolBorrowedBitmap(HBITMAP bitmap) : wrapper_(1) {
+        if (bitmap != nullptr) wrapper_.Attach(bitmap);
+    }
+    ~CCoolBorrowedBitmap() { wrapper_.Detach(); }
+    CCoolBorrowedBitmap(const CCoolBorrowedBitmap&) = delete;
+    CCoolBorrowedBitmap& operator=(const CCoolBorrowedBitmap&) = delete;
+    CCoolBitmap& Get() { return wrapper_; }
+
+private:
+    CCoolBitmap wrapper_;
+};
+
 // Draws into a layer for one scope: restores the layer, selects it into the
 // DC, and at the end deselects it and parks it with its new pixels. A layer
 // drawn any other way keeps its old parked copy, which the next drawing

@@ -27,22 +27,6 @@ HBITMAP LoadProgramBitmap(UINT id) {
     return module != nullptr ? ::LoadBitmapA(module, MAKEINTRESOURCEA(id)) : nullptr;
 }
 
-// Hands a borrowed bitmap back at the end of the scope, so that nothing
-// parks or deletes it.
-class BorrowedBitmap {
-public:
-    explicit BorrowedBitmap(HBITMAP bitmap) : wrapper_(1) {
-        if (bitmap != nullptr) wrapper_.Attach(bitmap);
-    }
-    ~BorrowedBitmap() { wrapper_.Detach(); }
-    BorrowedBitmap(const BorrowedBitmap&) = delete;
-    BorrowedBitmap& operator=(const BorrowedBitmap&) = delete;
-    CCoolBitmap& Get() { return wrapper_; }
-
-private:
-    CCoolBitmap wrapper_;
-};
-
 }  // namespace
 
 CCoolButton::CCoolButton() { SetHoverMode(HoverMode::Timer, kHoverTimer); }
@@ -382,7 +366,7 @@ void CCoolButton::DrawGroupBox(CCoolDC& dc) {
 void CCoolButton::DrawBitmap(CCoolDC& dc) {
     const LONG style = ::GetWindowLongA(Handle(), GWL_STYLE);
     // The button's own image is only borrowed for the call.
-    BorrowedBitmap own(reinterpret_cast<HBITMAP>(own_.Call(Handle(), BM_GETIMAGE, IMAGE_BITMAP, 0)));
+    CCoolBorrowedBitmap own(reinterpret_cast<HBITMAP>(own_.Call(Handle(), BM_GETIMAGE, IMAGE_BITMAP, 0)));
     CCoolBitmap* image = nullptr;
     if (!own.Get().IsEmpty()) {
         image = &own.Get();

@@ -38,6 +38,8 @@ public:
     void Attach(HDC hdc) { hdc_ = hdc; }
     HDC Detach();
 
+    // A gradient vertex at (x, y) in the colour (alpha 0).
+    static TRIVERTEX Vertex(LONG x, LONG y, COLORREF colour);
     BOOL GradientFill(TRIVERTEX* vertices, ULONG vertexCount, void* mesh, ULONG meshCount,
                       ULONG mode);
     BOOL AlphaBlend(int xDest, int yDest, int wDest, int hDest, HDC source, int xSrc, int ySrc,

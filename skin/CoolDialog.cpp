@@ -20,18 +20,9 @@ void InheritParentScheme(CCoolScheme& scheme, HWND parent) {
     }
 }
 
-void FillContainerFace(CCoolDC& dc, const RECT& rect, const CCoolScheme& scheme) {
-    if (!scheme.HasStyle(COOL_REFLECTIONS)) {
-        dc.FillSolidRect(rect, scheme.Color(clrFace));
-        return;
-    }
-    POINT light = scheme.LightPoint();  // FillReflection clamps its copy
-    dc.FillReflection(&rect, scheme.Color(clrFaceShadow), scheme.Color(clrFaceLight), &light, 0);
-}
-
 CCoolDialog::CCoolDialog() { Configure(); }
-CCoolDialog::CCoolDialog(UINT templateId) : CCoolWindow<fw::Dialog>(templateId) { Configure(); }
-CCoolDialog::CCoolDialog(const DLGTEMPLATE* dialog, HMODULE module) : CCoolWindow<fw::Dialog>(dialog, module) {
+CCoolDialog::CCoolDialog(UINT templateId) : CCoolContainer<fw::Dialog>(templateId) { Configure(); }
+CCoolDialog::CCoolDialog(const DLGTEMPLATE* dialog, HMODULE module) : CCoolContainer<fw::Dialog>(dialog, module) {
     Configure();
 }
 CCoolDialog::~CCoolDialog() = default;
@@ -57,57 +48,19 @@ bool CCoolDialog::SetBackgroundPicture(const char* file) {
     return true;
 }
 
-bool CCoolDialog::EnsureBackground() {
-    if (!IsWindow()) return false;
-    if (!background_.IsEmpty()) return true;
-    RECT client = ClientRect();
-    const int width = client.right - client.left, height = client.bottom - client.top;
-    if (width <= 0 || height <= 0) return false;
-    fw::WindowDC screen(Handle());
-    if (!background_.CreateCompatible(screen.Get(), width, height)) {
-        background_.Release();
-        return false;
-    }
-    CCoolMemoryDC memory(screen.Get());
-    CCoolLayerScope layer(memory, background_);
-    if (!layer) return false;
+void CCoolDialog::ComposeBackground(CCoolDC& dc, const RECT& client) {
     // The picture goes into the cache too, so that a translucent control
     // shows what the dialog shows behind it.
     if (picture_) {
-        picture_->Draw(memory, 0, 0, width, height, 0, 0, picture_->GetWidth(), picture_->GetHeight(), SRCCOPY);
-    } else {
-        FillContainerFace(memory, client, *this);
-    }
-    return true;
-}
-
-BOOL CCoolDialog::GetBackgroundBitmap(CCoolBitmap** out) {
-    if (out == nullptr) return FALSE;
-    *out = EnsureBackground() ? &background_ : nullptr;
-    return TRUE;
-}
-
-BOOL CCoolDialog::GetBackgroundRect(RECT* out) {
-    if (out == nullptr) return FALSE;
-    ::GetClientRect(Handle(), out);
-    ::MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(out), 2);
-    return TRUE;
-}
-
-void CCoolDialog::DropCache() { background_.Release(); }
-
-int CCoolDialog::CachedBitsPerPixel() { return background_.IsEmpty() ? 0 : background_.GetBitsPixel(); }
-
-void CCoolDialog::Render(CCoolDC& dc, const RECT& client) {
-    if (EnsureBackground()) {
-        background_.Draw(dc, 0, 0, client.right - client.left, client.bottom - client.top);
+        picture_->Draw(dc, 0, 0, client.right - client.left, client.bottom - client.top, 0, 0,
+                       picture_->GetWidth(), picture_->GetHeight(), SRCCOPY);
     } else {
         FillContainerFace(dc, client, *this);
     }
 }
 
 bool CCoolDialog::OnInitDialog() {
-    CCoolWindow<fw::Dialog>::OnInitDialog();
+    CCoolContainer<fw::Dialog>::OnInitDialog();
     InheritParentScheme(*this, Parent());
     if (icon_ != nullptr) {
         Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
@@ -141,7 +94,7 @@ LRESULT CCoolDialog::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(icon_);
     case WM_SIZE: {
-        const LRESULT result = CCoolWindow<fw::Dialog>::WindowProc(msg, w, l);
+        const LRESULT result = CCoolContainer<fw::Dialog>::WindowProc(msg, w, l);
         Invalidate(true);
         return result;
     }
@@ -151,5 +104,5 @@ LRESULT CCoolDialog::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     default:
         break;
     }
-    return CCoolWindow<fw::Dialog>::WindowProc(msg, w, l);
+    return CCoolContainer<fw::Dialog>::WindowProc(msg, w, l);
 }

@@ -9,19 +9,14 @@
 
 #include "framework/Dialog.h"
 #include "skin/CoolBitmap.h"
-#include "skin/CoolWindow.h"
+#include "skin/CoolContainer.h"
 
 // Asks parent (if it answers the skin messages) for its base colours and
 // style and stores them on scheme; a parent that does not answer leaves the
 // scheme as it is.
 void InheritParentScheme(CCoolScheme& scheme, HWND parent);
 
-// The face of a container: flat clrFace without reflections, otherwise the
-// spherical reflection from clrFaceShadow at the rim to clrFaceLight at the
-// scheme's light point.
-void FillContainerFace(CCoolDC& dc, const RECT& rect, const CCoolScheme& scheme);
-
-class CCoolDialog : public CCoolWindow<fw::Dialog>, public CCoolDirectBackground {
+class CCoolDialog : public CCoolContainer<fw::Dialog>, public CCoolDirectBackground {
 public:
     CCoolDialog();
     explicit CCoolDialog(UINT templateId);
@@ -36,26 +31,17 @@ public:
     // (and no picture) when the file cannot be read. Null removes it.
     bool SetBackgroundPicture(const char* file);
 
-    // The composed background, made on demand while the window exists.
-    BOOL GetBackgroundBitmap(CCoolBitmap** out) override;
-    BOOL GetBackgroundRect(RECT* out) override;
-
 protected:
     bool OnInitDialog() override;
     LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
 
-    void Render(CCoolDC& dc, const RECT& client) override;
-    void DropCache() override;
-    int CachedBitsPerPixel() override;
-
-    // Composes the background into the cache if it is missing.
-    bool EnsureBackground();
+    // The picture stretched over the client, or the face.
+    void ComposeBackground(CCoolDC& dc, const RECT& client) override;
 
 private:
     void Configure();
     void PaintIcon();
 
     HICON icon_ = nullptr;
-    CCoolBitmap background_;
     std::unique_ptr<CCoolBitmap> picture_;
 };

@@ -2,13 +2,12 @@
 
 #include "framework/PropertyPage.h"
 #include "skin/CoolDC.h"
-#include "skin/CoolDialog.h"
 #include "skin/CoolPropertyPage.h"
 
 CCoolPropertySheet::CCoolPropertySheet() { Configure(); }
 
 CCoolPropertySheet::CCoolPropertySheet(const std::string& caption, HWND parent, UINT firstPage)
-    : CCoolWindow<fw::PropertySheet>(caption, parent, firstPage) {
+    : CCoolContainer<fw::PropertySheet>(caption, parent, firstPage) {
     Configure();
 }
 
@@ -65,7 +64,7 @@ bool CCoolPropertySheet::OnInitDialog() {
     if (!wizard) {
         if (HWND tab = Item(kTabControlId)) tab_.Attach(tab);
     }
-    const bool result = CCoolWindow<fw::PropertySheet>::OnInitDialog();
+    const bool result = CCoolContainer<fw::PropertySheet>::OnInitDialog();
     const std::size_t replaced = !SkinsStandardButtons() ? 0 : wizard ? kStandardButtonIds.size() : 4;
     for (std::size_t i = 0; i < replaced; ++i) ReplaceButton(buttons_[i], kStandardButtonIds[i]);
     PropagateScheme(Handle());
@@ -99,60 +98,25 @@ bool CCoolPropertySheet::SetBackgroundBitmap(const char* file, bool resize) {
     return true;
 }
 
-bool CCoolPropertySheet::EnsureBackground() {
-    if (!IsWindow()) return false;
-    if (!background_.IsEmpty()) return true;
-    RECT client = ClientRect();
-    const int width = client.right - client.left, height = client.bottom - client.top;
-    if (width <= 0 || height <= 0) return false;
-    fw::WindowDC screen(Handle());
-    if (!background_.CreateCompatible(screen.Get(), width, height)) {
-        background_.Release();
-        return false;
-    }
-    CCoolMemoryDC memory(screen.Get());
-    CCoolLayerScope layer(memory, background_);
-    if (!layer) return false;
+void CCoolPropertySheet::ComposeBackground(CCoolDC& dc, const RECT& client) {
     const bool translucent = HasStyle(COOL_TRANSLUCENT);
-    if (translucent || !picture_) FillContainerFace(memory, client, *this);
-    if (picture_) {
-        const int opacity = GetOpacity() & 0xFF;
-        const int pictureWidth = picture_->GetWidth(), pictureHeight = picture_->GetHeight();
-        if (translucent && opacity != 255) {
-            // The opacity says how much of the reflection shows through.
-            picture_->DrawBlended(memory, static_cast<BYTE>(255 - opacity), 0, 0, width, height, 0, 0, pictureWidth,
-                                  pictureHeight);
-        } else {
-            picture_->Draw(memory, 0, 0, width, height, 0, 0, pictureWidth, pictureHeight, SRCCOPY);
-        }
+    if (translucent || !picture_) FillContainerFace(dc, client, *this);
+    if (!picture_) return;
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    const int opacity = GetOpacity() & 0xFF;
+    const int pictureWidth = picture_->GetWidth(), pictureHeight = picture_->GetHeight();
+    if (translucent && opacity != 255) {
+        // The opacity says how much of the reflection shows through.
+        picture_->DrawBlended(dc, static_cast<BYTE>(255 - opacity), 0, 0, width, height, 0, 0, pictureWidth,
+                              pictureHeight);
+    } else {
+        picture_->Draw(dc, 0, 0, width, height, 0, 0, pictureWidth, pictureHeight, SRCCOPY);
     }
-    return true;
 }
-
-BOOL CCoolPropertySheet::GetBackgroundBitmap(CCoolBitmap** out) {
-    if (out == nullptr) return FALSE;
-    *out = EnsureBackground() ? &background_ : nullptr;
-    return TRUE;
-}
-
-BOOL CCoolPropertySheet::GetBackgroundRect(RECT* out) {
-    if (out == nullptr) return FALSE;
-    ::GetClientRect(Handle(), out);
-    ::MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(out), 2);
-    return TRUE;
-}
-
-void CCoolPropertySheet::DropCache() { background_.Release(); }
-
-int CCoolPropertySheet::CachedBitsPerPixel() { return background_.IsEmpty() ? 0 : background_.GetBitsPixel(); }
 
 void CCoolPropertySheet::Render(CCoolDC& dc, const RECT& client) {
     if (::IsIconic(Handle())) return;
-    if (EnsureBackground()) {
-        background_.Draw(dc, 0, 0, client.right - client.left, client.bottom - client.top);
-    } else {
-        FillContainerFace(dc, client, *this);
-    }
+    CCoolContainer<fw::PropertySheet>::Render(dc, client);
 }
 
 void CCoolPropertySheet::PropagateScheme(HWND parent) {
@@ -223,14 +187,14 @@ LRESULT CCoolPropertySheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         }
         break;
     case WM_DESTROY: {
-        const LRESULT result = CCoolWindow<fw::PropertySheet>::WindowProc(msg, w, l);
+        const LRESULT result = CCoolContainer<fw::PropertySheet>::WindowProc(msg, w, l);
         if (tray_.wanted) RemoveTrayIcon();
         return result;
     }
     case WM_WINDOWPOSCHANGED: {
         // Shown, hidden, minimized or restored: the current page may have
         // come into sight or gone out of it.
-        const LRESULT result = CCoolWindow<fw::PropertySheet>::WindowProc(msg, w, l);
+        const LRESULT result = CCoolContainer<fw::PropertySheet>::WindowProc(msg, w, l);
         for (int i = 0; i < PageCount(); ++i) {
             auto* page = dynamic_cast<CCoolPropertyPage*>(Page(i));
             if (page != nullptr && page->IsWindow()) page->SeenChanged();
@@ -240,5 +204,5 @@ LRESULT CCoolPropertySheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     default:
         break;
     }
-    return CCoolWindow<fw::PropertySheet>::WindowProc(msg, w, l);
+    return CCoolContainer<fw::PropertySheet>::WindowProc(msg, w, l);
 }

@@ -13,8 +13,8 @@
 #include "framework/PropertySheet.h"
 #include "skin/CoolBitmap.h"
 #include "skin/CoolButton.h"
+#include "skin/CoolContainer.h"
 #include "skin/CoolTabCtrl.h"
-#include "skin/CoolWindow.h"
 
 // The notification-area icon's callback message.
 constexpr UINT WM_TRAYNOTIFY = 1300;
@@ -30,7 +30,7 @@ struct TrayIconData {
     NOTIFYICONDATAA record{};
 };
 
-class CCoolPropertySheet : public CCoolWindow<fw::PropertySheet> {
+class CCoolPropertySheet : public CCoolContainer<fw::PropertySheet> {
 public:
     using TabControl = CCoolTabCtrl;
     using StandardButton = CCoolButton;
@@ -71,10 +71,6 @@ public:
     // The skinned button that replaced the standard button `id`, or null.
     StandardButton* SkinnedButton(int id);
 
-    // The composed background (made on demand while the window exists), and
-    // the client area on screen.
-    BOOL GetBackgroundBitmap(CCoolBitmap** out) override;
-    BOOL GetBackgroundRect(RECT* out) override;
     // Pages first (colours, style, the light point through the screen), then
     // every other child as any container passes its scheme on.
     void PropagateScheme(HWND parent) override;
@@ -90,18 +86,17 @@ protected:
     // ones; a sheet that removes them right after says no.
     virtual bool SkinsStandardButtons() const { return true; }
 
+    // Nothing while minimized.
     void Render(CCoolDC& dc, const RECT& client) override;
-    void DropCache() override;
-    int CachedBitsPerPixel() override;
+    // The face, with the picture over it blended by the opacity.
+    void ComposeBackground(CCoolDC& dc, const RECT& client) override;
 
 private:
     void Configure();
-    bool EnsureBackground();
     void RestoreFromTray();
 
     TabControl tab_;
     std::array<StandardButton, 7> buttons_;
-    CCoolBitmap background_;
     std::unique_ptr<CCoolBitmap> picture_;
     TrayIconData tray_;
     HMENU trayPopup_ = nullptr;  // while the tray menu is tracked

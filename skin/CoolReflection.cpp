@@ -6,17 +6,6 @@
 
 namespace {
 
-TRIVERTEX Vertex(LONG x, LONG y, COLORREF colour) {
-    TRIVERTEX v{};
-    v.x = x;
-    v.y = y;
-    v.Red = static_cast<COLOR16>(GetRValue(colour) << 8);
-    v.Green = static_cast<COLOR16>(GetGValue(colour) << 8);
-    v.Blue = static_cast<COLOR16>(GetBValue(colour) << 8);
-    v.Alpha = 0;
-    return v;
-}
-
 // The colour at distance fraction t from the light point (0 at the light, 1 at
 // half the diagonal and beyond).
 COLORREF Mix(COLORREF edge, COLORREF centre, double t) {
@@ -28,6 +17,17 @@ COLORREF Mix(COLORREF edge, COLORREF centre, double t) {
 }
 
 }  // namespace
+
+TRIVERTEX CCoolDC::Vertex(LONG x, LONG y, COLORREF colour) {
+    TRIVERTEX v{};
+    v.x = x;
+    v.y = y;
+    v.Red = static_cast<COLOR16>(GetRValue(colour) << 8);
+    v.Green = static_cast<COLOR16>(GetGValue(colour) << 8);
+    v.Blue = static_cast<COLOR16>(GetBValue(colour) << 8);
+    v.Alpha = 0;
+    return v;
+}
 
 int CCoolDC::FillReflection(const RECT* rect, COLORREF edge, COLORREF centre, POINT* light, int flags) {
     if (rect == nullptr || ::IsRectEmpty(rect)) return 0;

@@ -25,16 +25,6 @@ LONG Along(LONG start, double scale, long long offset) {
     return start + static_cast<LONG>(std::trunc(scale * static_cast<double>(offset)));
 }
 
-TRIVERTEX Vertex(LONG x, LONG y, COLORREF colour) {
-    TRIVERTEX v{};
-    v.x = x;
-    v.y = y;
-    v.Red = static_cast<COLOR16>(GetRValue(colour) << 8);
-    v.Green = static_cast<COLOR16>(GetGValue(colour) << 8);
-    v.Blue = static_cast<COLOR16>(GetBValue(colour) << 8);
-    return v;
-}
-
 }  // namespace
 
 CCoolSliderCtrl::CCoolSliderCtrl() : lastClick_(::GetTickCount()) {
@@ -370,8 +360,8 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
                 if (into) {
                     const bool vertical = Vertical();
                     TRIVERTEX v[2] = {
-                        Vertex(0, 0, vertical ? Color(clrMeterHigh) : Color(clrMeterLow)),
-                        Vertex(meterWidth, meterHeight, vertical ? Color(clrMeterLow) : Color(clrMeterHigh))};
+                        CCoolDC::Vertex(0, 0, vertical ? Color(clrMeterHigh) : Color(clrMeterLow)),
+                        CCoolDC::Vertex(meterWidth, meterHeight, vertical ? Color(clrMeterLow) : Color(clrMeterHigh))};
                     GRADIENT_RECT mesh{0, 1};
                     layerDc.GradientFill(v, 2, &mesh, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
                 }

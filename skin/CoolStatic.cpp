@@ -20,22 +20,6 @@ bool IsBoxType(LONG type) {
     return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
 }
 
-// Hands a borrowed bitmap back at the end of the scope, so that nothing
-// parks or deletes it.
-class BorrowedBitmap {
-public:
-    explicit BorrowedBitmap(HBITMAP bitmap) : wrapper_(1) {
-        if (bitmap != nullptr) wrapper_.Attach(bitmap);
-    }
-    ~BorrowedBitmap() { wrapper_.Detach(); }
-    BorrowedBitmap(const BorrowedBitmap&) = delete;
-    BorrowedBitmap& operator=(const BorrowedBitmap&) = delete;
-    CCoolBitmap& Get() { return wrapper_; }
-
-private:
-    CCoolBitmap wrapper_;
-};
-
 }  // namespace
 
 CCoolStatic::CCoolStatic() {
@@ -206,7 +190,7 @@ void CCoolStatic::Render(CCoolDC& dc, const RECT& client) {
     HDC hdc = dc.Handle();
 
     if (type == SS_BITMAP) {
-        BorrowedBitmap picture(reinterpret_cast<HBITMAP>(own_.Call(window, STM_GETIMAGE, IMAGE_BITMAP, 0)));
+        CCoolBorrowedBitmap picture(reinterpret_cast<HBITMAP>(own_.Call(window, STM_GETIMAGE, IMAGE_BITMAP, 0)));
         if (!picture.Get().IsEmpty()) picture.Get().DrawTransparent(dc, client.left, client.top, transparent_);
         return;
     }

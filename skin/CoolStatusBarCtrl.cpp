@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "skin/CoolFace.h"
+
 CCoolStatusBarCtrl::CCoolStatusBarCtrl() { SetSchemeAnswer(0); }
 
 LRESULT CCoolStatusBarCtrl::WindowProc(UINT msg, WPARAM w, LPARAM l) {
@@ -38,20 +40,7 @@ void CCoolStatusBarCtrl::DrawPart(CCoolDC& dc, const RECT& area, int index) {
 }
 
 void CCoolStatusBarCtrl::Render(CCoolDC& dc, const RECT& client) {
-    const int width = client.right - client.left, height = client.bottom - client.top;
-    if (background_.IsEmpty() && background_.CreateCompatible(dc.Handle(), width, height)) {
-        CCoolMemoryDC layer;  // screen-compatible, as the layers are
-        CCoolLayerScope into(layer, background_);
-        if (!into) {
-            background_.Release();
-        } else if (HasStyle(COOL_REFLECTIONS)) {
-            POINT light = LightPoint();
-            layer.FillReflection(&client, Color(clrFaceShadow), Color(clrFace), &light, 0);
-        } else {
-            layer.FillSolidRect(client, Color(clrFace));
-        }
-    }
-    if (!background_.Draw(dc, 0, 0)) dc.FillSolidRect(client, Color(clrFace));
+    DrawFaceLayer(dc, client, background_, *this, Color(clrFace));
 
     HWND window = Handle();
     const HFONT font = own_.Font(window);

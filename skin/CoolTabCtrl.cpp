@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/PropertySheet.h"
+#include "skin/CoolFace.h"
 
 namespace {
 
@@ -119,21 +120,8 @@ bool CCoolTabCtrl::OnReflected(UINT msg, WPARAM w, LPARAM l, LRESULT& result) {
 
 void CCoolTabCtrl::Render(CCoolDC& dc, const RECT& client) {
     const COLORREF light = Color(clrFaceLight), shadow = Color(clrFaceShadow);
-    const int width = client.right - client.left, height = client.bottom - client.top;
-    if (face_.IsEmpty() && face_.CreateCompatible(dc.Handle(), width, height)) {
-        CCoolMemoryDC layer;  // screen-compatible, as the layers are
-        CCoolLayerScope into(layer, face_);
-        if (!into) {
-            face_.Release();
-        } else if (HasStyle(COOL_REFLECTIONS)) {
-            POINT point = LightPoint();
-            layer.FillReflection(&client, shadow, light, &point, 0);
-        } else {
-            layer.FillSolidRect(client, Color(clrFace));
-        }
-    }
     // The face under everything, so that no tab of an earlier frame stays.
-    if (!face_.Draw(dc, 0, 0)) dc.FillSolidRect(client, Color(clrFace));
+    DrawFaceLayer(dc, client, face_, *this, light);
 
     auto font = dc.Select(::GetStockObject(ANSI_VAR_FONT));
     const bool buttons = (::GetWindowLongA(Handle(), GWL_STYLE) & TCS_BUTTONS) != 0;

@@ -1,25 +1,9 @@
 #include "CardFixture.h"
 
+#include "CardTrees.h"
 #include "framework/Application.h"
 
-namespace {
-
-// What the card's stores and its driver write: the driver's service key, the
-// Sensaura switches, the driver's own enumeration and the hardware keys that
-// the speaker configuration goes to.
-const char* const kWrittenTrees[] = {
-    "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x",
-    "Software\\Sensaura",
-    "SYSTEM\\CurrentControlSet\\Services\\cwcwdm\\Enum",
-    "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System\\CurrentControlSet\\Enum",
-    "SYSTEM\\CurrentControlSet\\Services\\Class",
-};
-
-}  // namespace
-
-CardFixture::CardFixture() {
-    for (const char* path : kWrittenTrees) savedTrees_.push_back(std::make_unique<testreg::SavedTree>(path));
-}
+CardFixture::CardFixture() : savedTrees_(testreg::SaveCardTrees()) {}
 
 CardFixture::~CardFixture() {
     mixer_.reset();

@@ -4,23 +4,13 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
+
+#include "ChildProcess.h"
 
 namespace panel_test {
 
-struct ShownBox {
-    std::string caption;
-    std::string text;
-    std::vector<int> buttons;  // ids of the visible buttons
-};
-
-struct PanelRun {
-    bool started = false;
-    DWORD startError = 0;  // GetLastError of a failed start
-    bool exited = false;  // false: still running at the deadline, then ended
-    DWORD exitCode = 0;
-    std::vector<ShownBox> boxes;
-};
+using ShownBox = fwtest::ShownBox;
+using PanelRun = fwtest::ChildRun;
 
 // `simulatedCard` becomes the child's BRAVA_SIMULATED_CARD; null leaves it
 // unset (the system's mixer and driver).

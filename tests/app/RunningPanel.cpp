@@ -7,73 +7,34 @@
 #include "framework/Application.h"
 
 namespace panel_test {
-namespace {
-
-const char kCardVariable[] = "BRAVA_SIMULATED_CARD=";
-
-std::vector<char> ChildEnvironment(const char* simulatedCard) {
-    std::vector<char> block;
-    char* strings = ::GetEnvironmentStringsA();
-    for (const char* entry = strings; entry != nullptr && *entry != '\0'; entry += lstrlenA(entry) + 1) {
-        if (_strnicmp(entry, kCardVariable, sizeof kCardVariable - 1) == 0) continue;
-        block.insert(block.end(), entry, entry + lstrlenA(entry) + 1);
-    }
-    ::FreeEnvironmentStringsA(strings);
-    const std::string card = std::string(kCardVariable) + simulatedCard;
-    block.insert(block.end(), card.c_str(), card.c_str() + card.size() + 1);
-    block.push_back('\0');
-    return block;
-}
-
-std::string BuiltPanel() {
-    std::string path = std::string("Z:") + BRAVAPANEL_EXE;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-}  // namespace
 
 RunningPanel::RunningPanel(const std::string& arguments, const char* simulatedCard) {
-    std::string commandLine = "\"" + BuiltPanel() + "\"";
-    if (!arguments.empty()) commandLine += " " + arguments;
-    std::vector<char> writable(commandLine.begin(), commandLine.end());
-    writable.push_back('\0');
-    std::vector<char> environment = ChildEnvironment(simulatedCard);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, environment.data(), nullptr,
-                          &startup, &process))
-        return;
-    ::CloseHandle(process.hThread);
-    process_ = process.hProcess;
-    processId_ = process.dwProcessId;
+    std::vector<char> environment = fwtest::EnvironmentWith("BRAVA_SIMULATED_CARD", simulatedCard);
+    child_.Start(fwtest::BuildTreePath(BRAVAPANEL_EXE), arguments, &environment);
 }
 
 RunningPanel::~RunningPanel() {
-    if (process_ == nullptr) return;
-    if (::WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) {
+    if (!child_.Started()) return;
+    if (!child_.WaitForExit(0)) {
         if (window_ != nullptr && ::IsWindow(window_)) ::PostMessageA(window_, WM_COMMAND, 32772, 0);
-        if (!WaitForExit(10000)) ::TerminateProcess(process_, 1);
-        ::WaitForSingleObject(process_, 5000);
+        if (!WaitForExit(10000)) ::TerminateProcess(child_.Handle(), 1);
+        child_.WaitForExit(5000);
     }
-    ::CloseHandle(process_);
     fw::Application::PumpPending();
 }
 
 HWND RunningPanel::WaitForWindow(const std::string& caption, DWORD milliseconds) {
     const ULONGLONG deadline = ::GetTickCount64() + milliseconds;
-    while (process_ != nullptr && ::GetTickCount64() < deadline) {
+    while (child_.Started() && ::GetTickCount64() < deadline) {
         HWND found = ::FindWindowA(nullptr, caption.c_str());
         DWORD owner = 0;
         if (found != nullptr) ::GetWindowThreadProcessId(found, &owner);
         DWORD_PTR unused = 0;
-        if (owner == processId_ && ::SendMessageTimeoutA(found, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &unused)) {
+        if (owner == child_.Id() && ::SendMessageTimeoutA(found, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &unused)) {
             window_ = found;
             return found;
         }
-        if (::WaitForSingleObject(process_, 20) == WAIT_OBJECT_0) break;
+        if (child_.WaitForExit(20)) break;
     }
     return nullptr;
 }
@@ -83,16 +44,6 @@ LRESULT RunningPanel::Send(UINT msg, WPARAM w, LPARAM l) {
     if (window_ == nullptr) return 0;
     ::SendMessageTimeoutA(window_, msg, w, l, SMTO_NORMAL, 10000, &result);
     return static_cast<LRESULT>(result);
-}
-
-bool RunningPanel::WaitForExit(DWORD milliseconds) {
-    return process_ != nullptr && ::WaitForSingleObject(process_, milliseconds) == WAIT_OBJECT_0;
-}
-
-DWORD RunningPanel::ExitCode() const {
-    DWORD code = STILL_ACTIVE;
-    if (process_ != nullptr) ::GetExitCodeProcess(process_, &code);
-    return code;
 }
 
 std::vector<std::string> TabCaptions(HWND sheet) {

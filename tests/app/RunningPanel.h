@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+
 namespace panel_test {
 
 class RunningPanel {
@@ -17,18 +19,17 @@ public:
     RunningPanel(const RunningPanel&) = delete;
     RunningPanel& operator=(const RunningPanel&) = delete;
 
-    bool Started() const { return process_ != nullptr; }
+    bool Started() const { return child_.Started(); }
     // The panel's window (shown or hidden in the tray), once its message loop
     // runs; null when none came within the time.
     HWND WaitForWindow(const std::string& caption, DWORD milliseconds = 30000);
     // A message sent to the window, waiting until the panel has handled it.
     LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0);
-    bool WaitForExit(DWORD milliseconds = 15000);
-    DWORD ExitCode() const;
+    bool WaitForExit(DWORD milliseconds = 15000) { return child_.WaitForExit(milliseconds); }
+    DWORD ExitCode() const { return child_.ExitCode(); }
 
 private:
-    HANDLE process_ = nullptr;
-    DWORD processId_ = 0;
+    fwtest::ChildProcess child_;
     HWND window_ = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchTimer.h"
+#include "ChildProcess.h"
 #include "GuiObjectCount.h"
 #include "app/QVP4Sheet.h"
 #include "driver/CardMixer.h"
@@ -33,12 +34,6 @@ namespace {
 constexpr int kStarts = 9;
 constexpr int kSwitches = 1000;
 constexpr DWORD kDeadlineMs = 30000;
-
-std::string BuiltPanel() {
-    std::string path = std::string("Z:") + BRAVAPANEL_EXE;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
 
 struct Search {
     DWORD processId;
@@ -81,31 +76,23 @@ bool FullyPainted(HWND window) {
 
 // Milliseconds from CreateProcess to the painted window, or -1. `end` closes
 // the program afterwards.
-double TimeToFirstWindow(const std::string& commandLine, const char* caption, UINT endMessage, WPARAM endParam) {
-    std::vector<char> writable(commandLine.begin(), commandLine.end());
-    writable.push_back('\0');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
+double TimeToFirstWindow(const std::string& executable, const char* caption, UINT endMessage, WPARAM endParam) {
+    fwtest::ChildProcess child;
     const double start = bench::Now();
-    if (!::CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process))
-        return -1;
-    ::CloseHandle(process.hThread);
+    if (!child.Start(executable, "")) return -1;
     double elapsed = -1;
     HWND window = nullptr;
     const ULONGLONG deadline = ::GetTickCount64() + kDeadlineMs;
     while (::GetTickCount64() < deadline) {
-        window = VisibleWindowOf(process.dwProcessId, caption);
+        window = VisibleWindowOf(child.Id(), caption);
         if (window != nullptr && FullyPainted(window)) {
             elapsed = (bench::Now() - start) * 1000.0;
             break;
         }
-        if (::WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
+        if (child.WaitForExit(1)) break;
     }
     if (window != nullptr) ::PostMessageA(window, endMessage, endParam, 0);
-    if (::WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) ::TerminateProcess(process.hProcess, 1);
-    ::CloseHandle(process.hProcess);
+    if (!child.WaitForExit(10000)) ::TerminateProcess(child.Handle(), 1);
     return elapsed;
 }
 
@@ -118,7 +105,7 @@ void StartFigures(int starts) {
     ::SetEnvironmentVariableA("BRAVA_SIMULATED_CARD", "quintor");
     std::vector<double> panel, winecfg;
     for (int i = 0; i < starts; ++i) {
-        const double p = TimeToFirstWindow("\"" + BuiltPanel() + "\"", "Quintor 5.1+", WM_COMMAND, ID_TRAY_EXIT);
+        const double p = TimeToFirstWindow(fwtest::BuildTreePath(BRAVAPANEL_EXE), "Quintor 5.1+", WM_COMMAND, ID_TRAY_EXIT);
         const double w = TimeToFirstWindow("winecfg.exe", nullptr, WM_CLOSE, 0);
         if (p >= 0) panel.push_back(p);
         if (w >= 0) winecfg.push_back(w);

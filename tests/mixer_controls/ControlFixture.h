@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+#include "MessagePump.h"
 #include "framework/Application.h"
 #include "framework/MessageBox.h"
 #include "framework/Window.h"
@@ -109,18 +111,7 @@ inline std::vector<sim::DeviceSpec> TestDevices() {
     return {device};
 }
 
-// Handles what is queued now and what arrives within the given time.
-inline void PumpFor(DWORD milliseconds) {
-    const DWORD start = ::GetTickCount();
-    do {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::Sleep(2);
-    } while (::GetTickCount() - start < milliseconds);
-}
+using fwtest::PumpFor;
 
 // A parent window that records every MIXN_CHANGED its children send.
 class Host : public fw::Window {
@@ -169,43 +160,11 @@ inline DWORD LineOf(CMixerBase& mixer, DWORD controlId) {
     return 0xFFFFFFFF;
 }
 
-struct ToolRun {
-    DWORD exitCode = 0xFFFFFFFF;
-    std::string output;
-};
+using ToolRun = fwtest::CapturedRun;
 
 // The card tool as another program: a process of its own on the shared card.
 inline ToolRun RunCardTool(const std::string& arguments) {
-    ToolRun run;
-    std::string exe = std::string("Z:") + SIMCARD_EXE;
-    for (char& c : exe)
-        if (c == '/') c = '\\';
-    std::string commandLine = "\"" + exe + "\" --card quintor " + arguments;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
-    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                          nullptr, nullptr, &startup, &process);
-    ::CloseHandle(writeEnd);
-    if (started) {
-        char buffer[4096];
-        DWORD read = 0;
-        while (::ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0) run.output.append(buffer, read);
-        if (::WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
-            ::GetExitCodeProcess(process.hProcess, &run.exitCode);
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-    }
-    ::CloseHandle(readEnd);
-    return run;
+    return fwtest::RunCapturingOutput(fwtest::BuildTreePath(SIMCARD_EXE), "--card quintor " + arguments, 30000);
 }
 
 // The simulated card's mixer interface with the readings of chosen meters

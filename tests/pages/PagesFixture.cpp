@@ -2,60 +2,15 @@
 
 #include <commctrl.h>
 
+#include "CardTrees.h"
 #include "sim/SharedCard.h"
 #include "sim/SimCard.h"
 #include "sim/SimDriver.h"
 
-namespace {
-
-// What the card's stores and its driver write, and the shared card's kept state.
-const char* const kWrittenTrees[] = {
-    "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x",
-    "Software\\Sensaura",
-    "SYSTEM\\CurrentControlSet\\Services\\cwcwdm\\Enum",
-    "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System\\CurrentControlSet\\Enum",
-    "SYSTEM\\CurrentControlSet\\Services\\Class",
-};
-
-std::string WindowsPath(const std::string& path) {
-    std::string exe = "Z:" + path;
-    for (char& c : exe)
-        if (c == '/') c = '\\';
-    return exe;
-}
-
-}  // namespace
-
 MixerPagesSheet::MixerPagesSheet(const std::string& caption, CCardMixer& mixer) : CQVP4Sheet(caption, mixer) {}
 
 ToolRun RunProgram(const std::string& path, const std::string& arguments) {
-    ToolRun run;
-    std::string commandLine = "\"" + WindowsPath(path) + "\" " + arguments;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
-    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                          nullptr, nullptr, &startup, &process);
-    ::CloseHandle(writeEnd);
-    if (started) {
-        char buffer[4096];
-        DWORD read = 0;
-        while (::ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0) run.output.append(buffer, read);
-        if (::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
-            ::GetExitCodeProcess(process.hProcess, &run.exitCode);
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-    }
-    ::CloseHandle(readEnd);
-    return run;
+    return fwtest::RunCapturingOutput(fwtest::BuildTreePath(path), arguments, 60000);
 }
 
 ToolRun RunCardTool(sim::Edition edition, const std::string& arguments) {
@@ -148,8 +103,8 @@ int SliderPosition(CMixerSliderEx& slider) {
 }
 
 std::vector<std::unique_ptr<testreg::SavedTree>> SaveCardTrees() {
-    std::vector<std::unique_ptr<testreg::SavedTree>> trees;
-    for (const char* path : kWrittenTrees) trees.push_back(std::make_unique<testreg::SavedTree>(path));
+    // The card's trees and the shared card's kept state.
+    std::vector<std::unique_ptr<testreg::SavedTree>> trees = testreg::SaveCardTrees();
     trees.push_back(std::make_unique<testreg::SavedTree>(sim::kSharedCardKey));
     return trees;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "RegistryTree.h"
 #include "app/QVP4Sheet.h"
 #include "driver/CardMixer.h"
@@ -29,10 +30,7 @@ public:
     CQVP4PageRecord* Record() const { return static_cast<CQVP4PageRecord*>(PageIn(PageSlot::kRecord)); }
 };
 
-struct ToolRun {
-    DWORD exitCode = 0xFFFFFFFF;
-    std::string output;
-};
+using ToolRun = fwtest::CapturedRun;
 
 // Runs a program of the build tree (a path with forward slashes) with its
 // arguments, as another program; what it printed and its exit code.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MessagePump.h"
 #include "PixelCanvas.h"
 #include "framework/Application.h"
 #include "framework/Window.h"
@@ -79,15 +80,4 @@ inline std::unique_ptr<PixelCanvas> ScreenShot(HWND window) {
     return canvas;
 }
 
-// Handles whatever is queued, for a while (timers need time to fire).
-inline void PumpFor(DWORD milliseconds) {
-    const DWORD start = ::GetTickCount();
-    do {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::Sleep(5);
-    } while (::GetTickCount() - start < milliseconds);
-}
+using fwtest::PumpFor;

@@ -7,23 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "framework/Window.h"
 
 namespace dropkit_test {
 
-// What a message box of the child showed.
-struct ShownBox {
-    std::string windowClass;
-    std::string caption;
-    std::string text;
-    std::vector<int> visibleButtons;  // control ids
-};
-
-struct RunResult {
-    bool exited = false;  // false: still running at the deadline, then terminated
-    DWORD exitCode = 0;
-    std::vector<ShownBox> boxes;
-};
+using ShownBox = fwtest::ShownBox;
+using RunResult = fwtest::ChildRun;
 
 // A hidden top-level window with the control panel's title that records the
 // application messages it receives.

@@ -32,7 +32,7 @@ void ExpectOneSuccessBox(const RunResult& run) {
     EXPECT_EQ(box.windowClass, "#32770");
     EXPECT_EQ(box.caption, "Information");
     EXPECT_EQ(box.text, kSuccessText);
-    EXPECT_EQ(box.visibleButtons, std::vector<int>{IDOK});
+    EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
 }
 
 // The tests share the prefix's system directory and HKLM: a machine-wide
