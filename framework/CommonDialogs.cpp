@@ -5,9 +5,21 @@
 #include <algorithm>
 
 #include "framework/Format.h"
+#include "framework/LateBound.h"
 
 namespace fw {
 namespace {
+
+using FileDialogFunction = BOOL(WINAPI*)(OPENFILENAMEA*);
+using ChooseColorFunction = BOOL(WINAPI*)(CHOOSECOLORA*);
+
+// comdlg32 and the shell it brings are loaded when a dialog first opens.
+BOOL CallFileDialog(bool save, OPENFILENAMEA* request) {
+    static const LateBound<FileDialogFunction> open("comdlg32.dll", "GetOpenFileNameA");
+    static const LateBound<FileDialogFunction> saveAs("comdlg32.dll", "GetSaveFileNameA");
+    const LateBound<FileDialogFunction>& function = save ? saveAs : open;
+    return function ? function.Get()(request) : FALSE;
+}
 
 bool ShowFileDialog(bool save, HWND owner, const std::string& defaultExtension,
                     const std::string& filter, DWORD flags, std::string& path) {
@@ -22,7 +34,7 @@ bool ShowFileDialog(bool save, HWND owner, const std::string& defaultExtension,
     request.nMaxFile = sizeof file;
     request.lpstrDefExt = defaultExtension.empty() ? nullptr : defaultExtension.c_str();
     request.Flags = flags | OFN_EXPLORER;
-    BOOL chosen = save ? ::GetSaveFileNameA(&request) : ::GetOpenFileNameA(&request);
+    BOOL chosen = CallFileDialog(save, &request);
     if (!chosen) return false;
     file[sizeof file - 1] = '\0';
     path = file;
@@ -62,7 +74,8 @@ bool ShowColorDialog(HWND owner, COLORREF& color, DWORD flags) {
     request.rgbResult = color;
     request.lpCustColors = customColors;
     request.Flags = flags;
-    if (!::ChooseColorA(&request)) return false;
+    static const LateBound<ChooseColorFunction> chooseColor("comdlg32.dll", "ChooseColorA");
+    if (!chooseColor || !chooseColor.Get()(&request)) return false;
     color = request.rgbResult;
     return true;
 }

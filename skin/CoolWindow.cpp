@@ -33,9 +33,14 @@ void CCoolWindowCore::PaintThrough(HDC target, const RECT* area) {
     }
     bool fresh = false;
     if (backBuffer_.IsEmpty()) {
-        // Compatible with the window, whatever DC WM_PRINTCLIENT brings.
-        fw::WindowDC screen(window);
-        fresh = AllocateBackBuffer(backBuffer_, screen.Get() != nullptr ? screen.Get() : target, width, height);
+        // Compatible with the window, whatever DC WM_PRINTCLIENT brings; the
+        // window's own paint DC (an area to paint) is that already.
+        if (area != nullptr) {
+            fresh = AllocateBackBuffer(backBuffer_, target, width, height);
+        } else {
+            fw::WindowDC screen(window);
+            fresh = AllocateBackBuffer(backBuffer_, screen.Get() != nullptr ? screen.Get() : target, width, height);
+        }
         if (!fresh) backBuffer_.Release();
     }
     if (!backBuffer_.IsEmpty()) {

@@ -280,9 +280,10 @@ struct ModalScript {
 ModalScript* g_script = nullptr;
 
 void CALLBACK PlayScript(HWND, UINT, UINT_PTR timer, DWORD) {
-    ::KillTimer(nullptr, timer);
+    // On a busy machine the dialog may not be up yet: the timer tries again.
     HWND dialog = ::FindWindowA(nullptr, "Color Settings");
     if (dialog == nullptr || g_script == nullptr) return;
+    ::KillTimer(nullptr, timer);
     HWND list = ::GetDlgItem(dialog, CColorSetupDialog::kPresetList);
     const LRESULT item = ::SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                         reinterpret_cast<LPARAM>(g_script->preset));
