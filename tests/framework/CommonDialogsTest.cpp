@@ -25,9 +25,20 @@ struct DialogDriver {
 };
 DialogDriver* g_driver = nullptr;
 
+// A dialog of this thread: another test program on the same desktop may show
+// dialogs of its own, above this one.
+BOOL CALLBACK FindThreadDialog(HWND window, LPARAM found) {
+    char cls[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    if (lstrcmpA(cls, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 void CALLBACK DriveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND box = FindWindowA("#32770", nullptr);
-    if (box == nullptr || GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId()) return;
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindThreadDialog, reinterpret_cast<LPARAM>(&box));
+    if (box == nullptr) return;
     KillTimer(nullptr, timer);
     char caption[64] = {};
     GetWindowTextA(box, caption, sizeof caption);

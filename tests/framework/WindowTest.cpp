@@ -348,8 +348,20 @@ BOOL CALLBACK FindBoxText(HWND child, LPARAM) {
     return TRUE;
 }
 
+// The box of this thread: another test program on the same desktop may show
+// an "Error" box of its own.
+BOOL CALLBACK FindErrorBox(HWND window, LPARAM found) {
+    char cls[16] = {}, caption[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    GetWindowTextA(window, caption, sizeof caption);
+    if (lstrcmpA(cls, "#32770") != 0 || lstrcmpA(caption, "Error") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 void CALLBACK AnswerBox(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND box = FindWindowA("#32770", "Error");
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindErrorBox, reinterpret_cast<LPARAM>(&box));
     if (box == nullptr) return;
     KillTimer(nullptr, timer);
     char caption[64] = {};

@@ -279,9 +279,20 @@ struct ModalScript {
 };
 ModalScript* g_script = nullptr;
 
+// This thread's dialog only: another test program on the same desktop may
+// show a colour setup dialog of its own at the same time.
+BOOL CALLBACK FindSetupDialog(HWND window, LPARAM found) {
+    char caption[32] = {};
+    ::GetWindowTextA(window, caption, sizeof caption);
+    if (std::string(caption) != "Color Settings") return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 void CALLBACK PlayScript(HWND, UINT, UINT_PTR timer, DWORD) {
     // On a busy machine the dialog may not be up yet: the timer tries again.
-    HWND dialog = ::FindWindowA(nullptr, "Color Settings");
+    HWND dialog = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindSetupDialog, reinterpret_cast<LPARAM>(&dialog));
     if (dialog == nullptr || g_script == nullptr) return;
     ::KillTimer(nullptr, timer);
     HWND list = ::GetDlgItem(dialog, CColorSetupDialog::kPresetList);
