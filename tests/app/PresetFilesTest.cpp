@@ -3,31 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CardFixture.h"
 #include "app/PresetFiles.h"
 #include "framework/ResourceChain.h"
+#include "FileContent.h"
 #include "mixer/MixerPresetSection.h"
 
 namespace {
 
 const char kSavedFailed[] = "The preset could not be saved:\n";
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void WriteAll(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
+using fwtest::ReadAll;
+using fwtest::WriteAll;
 
 class PresetFilesTest : public CardFixture {
 protected:

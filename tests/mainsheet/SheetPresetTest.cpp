@@ -6,27 +6,17 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "MainSheetRig.h"
+#include "FileContent.h"
 #include "mixer/MixerPresetSection.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void WriteAll(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
+using fwtest::ReadAll;
+using fwtest::WriteAll;
 
 // Answers the file dialog with a file name and the "replace?" question with
 // Yes, from a timer that runs in the dialogs' own message loop.
