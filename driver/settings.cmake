@@ -4,6 +4,7 @@ target_sources(driver PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AecStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DriverIdentity.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HotKeySwitch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OsdSwitch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingValue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpdifStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpeakerStore.cpp
