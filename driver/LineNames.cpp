@@ -1,7 +1,10 @@
 #include "driver/LineNames.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "framework/ResourceChain.h"
 #include "mixer/MixerBase.h"
 #include "resources/resource.h"
 
@@ -34,8 +37,12 @@ const std::vector<LineNameRow>& LineNameTable(bool sixChannel) {
 
 void ApplyLineNames(CMixerBase& mixer, bool sixChannel, HINSTANCE module) {
     for (const LineNameRow& row : LineNameTable(sixChannel)) {
+        // Looked up like every text of the program (a user of Austria reads
+        // the German names), cut to the record's field.
+        const std::string name = fw::ResourceChain(module).Text(row.stringId);
+        if (name.empty()) continue;
         char text[MIXER_SHORT_NAME_CHARS] = {};
-        if (::LoadStringA(module, row.stringId, text, sizeof text) <= 0) continue;
+        std::memcpy(text, name.data(), std::min(name.size(), sizeof text - 1));
         if (!DeviceHasLine(mixer, row)) continue;
         MixerLineRecord* line = nullptr;
         if (!mixer.GetLine(row.destination, row.source, line) || line == nullptr) continue;

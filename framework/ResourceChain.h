@@ -44,8 +44,11 @@ public:
     // The first module that has the resource, or null.
     HMODULE FindModule(const char* name, const char* type) const;
 
-    // String `id` in `language` (0: the thread's language with the system's
-    // fallbacks), converted to the ANSI code page; empty when no module has it.
+    // Texts, menus and dialog templates are looked up in `language` (0: the
+    // thread's language), then in any sub-language of its main language, then
+    // in English (United States), then in the neutral language; menus and
+    // templates then in any language.
+    // String `id`, converted to the ANSI code page; empty when no module has it.
     std::string Text(UINT id, LANGID language = 0) const;
     bool HasText(UINT id, LANGID language = 0) const;
 
@@ -55,11 +58,19 @@ public:
     // The icon at the given size; 0 × 0 means the system's large icon size.
     Icon IconResource(UINT id, int width = 0, int height = 0) const;
     // {null, null} when no module has the dialog.
-    DialogResource Dialog(UINT id) const;
+    DialogResource Dialog(UINT id, LANGID language = 0) const;
 
 private:
     std::vector<HMODULE> modules_;
 };
+
+// The language the program's texts are chosen by: the thread's locale.
+LANGID PreferredLanguage();
+// The order in which `language` (0: PreferredLanguage()) is looked up;
+// SUBLANG_NEUTRAL stands for any sub-language of that main language, and
+// kAnyLanguage, the last, for whatever language a module has.
+extern const LANGID kAnyLanguage;
+std::vector<LANGID> LanguageFallbacks(LANGID language);
 
 // String `id` of exactly this language in one module (no fallback between
 // languages); false when the module's block for that language lacks it.

@@ -186,6 +186,10 @@
 #define IDS_PRESET_SAVE_FAILED 6010  // %s: the file, %s: the reason
 #define IDS_TOOLTIP_CONTROL_ID 6011  // %d: the control id
 #define IDS_SYSMENU_MINIMIZE 6012
+#define IDS_PANEL_CAPTION 6013  // %s: the product name; the caption of the program's own message boxes
+
+// The mixer pages
+#define IDS_LINE_SPDIF 6016  // the Record page's sixth source switch
 
 // The mixer device
 #define IDS_MIXER_WINDOW_FAILED 6032

@@ -15,8 +15,11 @@ if ((${#missing[@]})); then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-# The program's German texts are tested under a German locale.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
-    echo "generating the locale de_DE.UTF-8"
-    $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
-fi
+# The locales of the program's six languages, and regional variants that read
+# their main language's texts (tests and the README's run examples use them).
+for name in de_DE de_AT de_CH en_US fr_FR fr_CA it_IT nl_NL nl_BE es_ES es_MX; do
+    if ! locale -a 2>/dev/null | grep -qix "${name}.utf8"; then
+        echo "generating the locale ${name}.UTF-8"
+        $SUDO localedef -i "$name" -f UTF-8 "${name}.UTF-8"
+    fi
+done

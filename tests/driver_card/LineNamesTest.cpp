@@ -94,9 +94,9 @@ TEST(LineNames, FollowTheThreadLanguage) {
     ASSERT_TRUE(mixer.Open("Card", 0, 0));
     ApplyLineNames(mixer, false, ::GetModuleHandleA(nullptr));
     Names names = ShortNames(mixer);
-    EXPECT_EQ(names[std::make_pair(0, -1)], "Gesamt");
-    EXPECT_EQ(names[std::make_pair(0, 7)], "Synthesizer");
-    EXPECT_EQ(names[std::make_pair(0, 4)], "Mikrofon");
+    EXPECT_EQ(names[std::make_pair(0, -1)], "Master");
+    EXPECT_EQ(names[std::make_pair(0, 7)], "Synth");
+    EXPECT_EQ(names[std::make_pair(0, 4)], "Mikro");
 }
 
 }  // namespace

@@ -46,8 +46,11 @@ TEST_F(ResourceChainTest, FirstModuleThatHasTheStringWins) {
 
 TEST_F(ResourceChainTest, StringsPerLanguage) {
     EXPECT_EQ(chain.Text(IDS_IN_BOTH, kGerman), "aus der Bibliothek");
-    // The executable has no German table, and the library's German block lacks this id.
-    EXPECT_EQ(chain.Text(IDS_ONLY_LIBRARY, kGerman), "");
+    EXPECT_EQ(chain.Text(IDS_IN_BOTH, MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN_AUSTRIAN)), "aus der Bibliothek");
+    // The executable has no German table, and the library's German block lacks
+    // this id: the English text stands in, from whichever module has it.
+    EXPECT_EQ(chain.Text(IDS_ONLY_LIBRARY, kGerman), "only in the library");
+    EXPECT_EQ(chain.Text(IDS_ONLY_EXECUTABLE, kGerman), "only in the executable");
 }
 
 TEST_F(ResourceChainTest, MenuComesFromTheModuleThatHasIt) {
