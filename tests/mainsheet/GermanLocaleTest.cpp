@@ -11,7 +11,7 @@
 
 #include "MainSheetRig.h"
 #include "RunningPanel.h"
-#include "app/ColorSetupTexts.h"
+#include "pages/ColorSetupTexts.h"
 #include "sim/SimCard.h"
 
 namespace {
