@@ -12,6 +12,7 @@
 #include "framework/RegistryKey.h"
 #include "framework/StartTrace.h"
 #include "framework/ToolTipText.h"
+#include "pages/PageMisc.h"
 #include "pages/PagePlayIn.h"
 #include "pages/PagePlayback.h"
 #include "pages/PageRecord.h"
@@ -56,6 +57,7 @@ bool CQVP4Sheet::AddPages() {
     JoinPage(PageSlot::kPlayback, std::make_unique<CQVP4PagePlayback>(cardMixer_));
     if (sixChannel) JoinPage(PageSlot::kSources, std::make_unique<CQVP51PagePlayIn>(cardMixer_));
     JoinPage(PageSlot::kRecord, std::make_unique<CQVP4PageRecord>(cardMixer_));
+    JoinPage(PageSlot::kMisc, std::make_unique<CQVP4PageMisc>(cardMixer_, *this));
     return true;
 }
 
