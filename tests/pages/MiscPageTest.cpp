@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FileContent.h"
 #include "PagesFixture.h"
 #include "PixelCanvas.h"
 #include "SkinWindowProbes.h"
@@ -17,6 +18,7 @@
 #include "driver/Autostart.h"
 #include "framework/MessageBox.h"
 #include "framework/ResourceChain.h"
+#include "mixer/MixerPresetSection.h"
 #include "pages/FileVersion.h"
 #include "pages/PageMisc.h"
 #include "resources/resource.h"
@@ -90,6 +92,27 @@ void CALLBACK PlayColorSetupScript(HWND, UINT, UINT_PTR timer, DWORD) {
     g_script->ran = true;
 }
 
+// Answers this thread's file dialog with a file name, from a timer that runs
+// in the dialog's own message loop.
+std::string g_answerPath;
+int g_answered = 0;
+
+BOOL CALLBACK AnswerFileDialog(HWND window, LPARAM) {
+    HWND name = ::GetDlgItem(window, 0x47C);  // the file name box
+    if (name == nullptr) name = ::GetDlgItem(window, 0x480);
+    if (name == nullptr || !::IsWindowVisible(window) || !::IsWindowEnabled(window)) return TRUE;
+    ::SetWindowTextA(name, g_answerPath.c_str());
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(window, IDOK)));
+    ++g_answered;
+    return FALSE;
+}
+
+void CALLBACK AnswerFileDialogTick(HWND, UINT, UINT_PTR timer, DWORD) {
+    const int before = g_answered;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &AnswerFileDialog, 0);
+    if (g_answered != before) ::KillTimer(nullptr, timer);
+}
+
 // A one-colour 24-bit picture file of 4 x 4 pixels.
 std::string WritePicture(COLORREF colour) {
     char folder[MAX_PATH] = {}, path[MAX_PATH] = {};
@@ -143,6 +166,16 @@ protected:
     void Click(int id) {
         ::SendMessageA(Item(id), BM_CLICK, 0, 0);
         fw::Application::PumpPending();
+    }
+    // "Color Setup", where the preset is chosen and the dialog ended with
+    // `button`; false when the dialog never showed.
+    bool RunColorSetup(const char* preset, int button) {
+        ColorSetupScript script{preset, button};
+        g_script = &script;
+        ::SetTimer(nullptr, 0, 50, &PlayColorSetupScript);
+        Click(CQVP4PageMisc::kColorSetup);
+        g_script = nullptr;
+        return script.ran;
     }
     bool FreeForAnotherProgram(const HotKeyRow& row) {
         if (!::RegisterHotKey(otherProgram_.Handle(), 39, row.modifiers, row.key)) return false;
@@ -252,6 +285,33 @@ TEST(MiscPageVersions, MissingVersionsShowTheFallbackTexts) {
               "Quintor 5.1+ Control Panel\n\nVersion 1.0\nTreiber Version: 2.0");
 }
 
+TEST_F(MiscPageTest, LoadAndSaveGoThroughTheSheetsPresetDialogs) {
+    ShowMisc(sim::Edition::Quintor);
+    char temp[MAX_PATH] = {};
+    ASSERT_NE(::GetTempPathA(sizeof temp, temp), 0u);
+    const std::string path = std::string(temp) + "misc-page-" + std::to_string(::GetCurrentProcessId()) + ".msp";
+    const std::string expected = path + ".expected";
+    ASSERT_TRUE(Mixer().SetValue(1, DWORD{4000}, DWORD{5000}));
+    ASSERT_TRUE(SavePresetFile(Mixer(), expected.c_str()));
+
+    g_answerPath = path;
+    g_answered = 0;
+    ::SetTimer(nullptr, 0, 30, &AnswerFileDialogTick);
+    Click(CQVP4PageMisc::kSave);
+    EXPECT_EQ(g_answered, 1);
+    EXPECT_EQ(fwtest::ReadAll(path), fwtest::ReadAll(expected));
+
+    ASSERT_TRUE(Mixer().SetValue(1, DWORD{60000}, DWORD{60000}));
+    g_answered = 0;
+    ::SetTimer(nullptr, 0, 30, &AnswerFileDialogTick);
+    Click(CQVP4PageMisc::kLoad);
+    EXPECT_EQ(g_answered, 1);
+    EXPECT_EQ(sim::ControlValues(0, 1), (std::vector<LONG>{4000, 5000}));
+    EXPECT_FALSE(Sheet().PresetDialogOpen());
+    EXPECT_TRUE(boxes_.empty());
+    for (const std::string& file : {path, expected}) ::DeleteFileA(file.c_str());
+}
+
 TEST_F(MiscPageTest, TheTaskbarIconAndTheAutostartValueComeAndGoTogether) {
     struct Case {
         sim::Edition edition;
@@ -357,12 +417,7 @@ TEST_F(MiscPageTest, TheOnScreenDisplayBoxShowsAndWritesTheSwitch) {
 
 TEST_F(MiscPageTest, ColorSetupRecolorsEveryPageAndTheNextStart) {
     ShowMisc(sim::Edition::Quintor);
-    ColorSetupScript script{"Black/White", IDOK};
-    g_script = &script;
-    ::SetTimer(nullptr, 0, 50, &PlayColorSetupScript);
-    Click(CQVP4PageMisc::kColorSetup);
-    g_script = nullptr;
-    ASSERT_TRUE(script.ran);
+    ASSERT_TRUE(RunColorSetup("Black/White", IDOK));
 
     // "Black/White": face 0x383838, text 0xFFFFFF, controls 0x404040, meter
     // 0xAAAAAA to 0x666666, no reflections.
@@ -405,12 +460,7 @@ TEST_F(MiscPageTest, ColorSetupKeepsTheBackgroundPicturesTranslucency) {
     Sheet().SetStyle(Sheet().Style() | COOL_TRANSLUCENT);
     const int before = Sheet().Style();
 
-    ColorSetupScript script{"Black/White", IDOK};
-    g_script = &script;
-    ::SetTimer(nullptr, 0, 50, &PlayColorSetupScript);
-    Click(CQVP4PageMisc::kColorSetup);
-    g_script = nullptr;
-    ASSERT_TRUE(script.ran);
+    ASSERT_TRUE(RunColorSetup("Black/White", IDOK));
     ::DeleteFileA(picture.c_str());
 
     // Only the reflections come from the preset; every other bit stays.
@@ -428,12 +478,7 @@ TEST_F(MiscPageTest, CancelledColorSetupChangesNothing) {
     testreg::DeleteValue(kControlPanelKey, "ColBgrd");
     const COLORREF face = Sheet().Color(clrFace);
     const int style = Sheet().Style();
-    ColorSetupScript script{"Black/White", IDCANCEL};
-    g_script = &script;
-    ::SetTimer(nullptr, 0, 50, &PlayColorSetupScript);
-    Click(CQVP4PageMisc::kColorSetup);
-    g_script = nullptr;
-    ASSERT_TRUE(script.ran);
+    ASSERT_TRUE(RunColorSetup("Black/White", IDCANCEL));
     EXPECT_EQ(Sheet().Color(clrFace), face);
     EXPECT_EQ(Sheet().Style(), style);
     EXPECT_FALSE(testreg::Read(kControlPanelKey, "ColBgrd").present);
