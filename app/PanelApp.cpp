@@ -1,6 +1,6 @@
 #include "app/PanelApp.h"
 
-#include "app/Autostart.h"
+#include "driver/Autostart.h"
 #include "app/PresetFiles.h"
 #include "driver/CardMixer.h"
 #include "driver/Edition.h"
@@ -61,6 +61,7 @@ bool CPanelApp::InitInstance() {
     fw::StartTrace::Mark("sheet created");
 
     speakerPicturePath_ = ApplyPictureOptions(commandLine_, *sheet_);
+    sheet_->SetSpeakerPicturePath(speakerPicturePath_);
     SetMainWindow(sheet_->Handle());
     if (AutostartValueExists(sixChannel))
         sheet_->SetTrayIcon(::LoadIconA(Instance(), MAKEINTRESOURCEA(IDI_PROGRAM)), IDR_TRAY_MENU);

@@ -24,6 +24,8 @@ public:
     // Stores the icon and menu, sets the tray flag and adds the icon when the
     // window exists.
     virtual void SetTrayIcon(HICON icon, UINT menuId) = 0;
+    // The "spbmp" picture, for the page that shows the speakers.
+    virtual void SetSpeakerPicturePath(const std::string& /*path*/) {}
 };
 
 // Builds the main sheet for the caption and mixer (its constructor builds the

@@ -12,6 +12,7 @@
 #include "framework/RegistryKey.h"
 #include "framework/StartTrace.h"
 #include "framework/ToolTipText.h"
+#include "pages/PageMisc.h"
 #include "pages/PagePlayIn.h"
 #include "pages/PagePlayback.h"
 #include "pages/PageRecord.h"
@@ -27,12 +28,20 @@ constexpr UINT kCaptionIds[kPageSlotCount] = {IDS_TAB_PLAYBACK, IDS_TAB_SOURCES,
 }  // namespace
 
 CQVP4Sheet::CQVP4Sheet(const std::string& caption, CCardMixer& mixer, HWND parent, UINT firstPage)
-    : cardMixer_(&mixer) {
+    : CQVP4Sheet(caption, mixer, parent, firstPage, {}) {}
+
+CQVP4Sheet::CQVP4Sheet(const std::string& caption, CCardMixer& mixer, const std::vector<PageSlot>& reserved)
+    : CQVP4Sheet(caption, mixer, nullptr, 0, reserved) {}
+
+CQVP4Sheet::CQVP4Sheet(const std::string& caption, CCardMixer& mixer, HWND parent, UINT firstPage,
+                       const std::vector<PageSlot>& reserved)
+    : cardMixer_(&mixer), reserved_(reserved) {
     bigIcon_ = fw::Resources().IconResource(IDI_PROGRAM, ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
     smallIcon_ =
         fw::Resources().IconResource(IDI_PROGRAM, ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
     // Keeps the mixer and builds the page set (AddPages).
     Construct(caption, &mixer, parent, firstPage);
+    reserved_.clear();
 }
 
 CQVP4Sheet::~CQVP4Sheet() {
@@ -48,11 +57,15 @@ bool CQVP4Sheet::AddPages() {
     JoinPage(PageSlot::kPlayback, std::make_unique<CQVP4PagePlayback>(cardMixer_));
     if (sixChannel) JoinPage(PageSlot::kSources, std::make_unique<CQVP51PagePlayIn>(cardMixer_));
     JoinPage(PageSlot::kRecord, std::make_unique<CQVP4PageRecord>(cardMixer_));
+    JoinPage(PageSlot::kMisc, std::make_unique<CQVP4PageMisc>(cardMixer_, *this));
     return true;
 }
 
 void CQVP4Sheet::JoinPage(PageSlot slot, std::unique_ptr<CCoolPropertyPage> page) {
     const auto index = static_cast<std::size_t>(slot);
+    for (PageSlot reserved : reserved_) {
+        if (reserved == slot) return;
+    }
     if (page == nullptr || pages_[index] != nullptr || IsWindow() || PageCount() >= kPageSlotCount) return;
     tabSlots_[static_cast<std::size_t>(PageCount())] = slot;
     AddPage(page.get());
@@ -92,7 +105,19 @@ void CQVP4Sheet::SetTabCaptions() {
     ::InvalidateRect(tab, nullptr, TRUE);
 }
 
-void CQVP4Sheet::RegisterHotKeys(bool on) { hotKeys_.Register(IsWindow() ? Handle() : nullptr, on); }
+bool CQVP4Sheet::RegisterHotKeys(bool on) { return hotKeys_.Register(IsWindow() ? Handle() : nullptr, on).empty(); }
+
+void CQVP4Sheet::ShowTrayIcon(UINT iconId, UINT menuId) {
+    // A shared icon of the program's module: the system frees it.
+    SetTrayIcon(::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(iconId)), menuId);
+}
+
+void CQVP4Sheet::SchemeChanged() {
+    InvalidateCache();
+    if (!IsWindow()) return;
+    PropagateScheme(Handle());
+    Invalidate(true);
+}
 
 void CQVP4Sheet::HotKeyAction(int id) {
     switch (::HotKeyAction(*cardMixer_, id)) {

@@ -7,10 +7,12 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GlobalHotKeys.h"
 #include "app/PanelApp.h"
 #include "framework/ResourceChain.h"
+#include "pages/PageHost.h"
 #include "skin/CoolPropertyPage.h"
 #include "mixer/MixerPropertySheet.h"
 
@@ -21,7 +23,7 @@ class CCardMixer;
 enum class PageSlot { kPlayback, kSources, kRecord, kDigital, kEq, kMidi, kSettings, kMisc };
 constexpr int kPageSlotCount = 8;
 
-class CQVP4Sheet : public CMixerPropertySheet, public IPanelSheet {
+class CQVP4Sheet : public CMixerPropertySheet, public IPanelSheet, public IPageHost {
 public:
     using Base = CMixerPropertySheet;
     // The uninstaller posts this to ask a running panel to end.
@@ -36,16 +38,16 @@ public:
 
     // Registers (or unregisters) all 35 hot keys with the window; one warning
     // names the combinations that failed. Nothing happens without a window.
-    void RegisterHotKeys(bool on);
-    bool HotKeysRegistered() const { return hotKeys_.Registered(); }
+    bool RegisterHotKeys(bool on) override;
+    bool HotKeysRegistered() const override { return hotKeys_.Registered(); }
     // Runs hot key `id` and whatever it asks of the pages and dialogs.
     void HotKeyAction(int id);
 
     // The preset dialogs; a loaded preset makes every page re-read its controls.
     // While one is open, asking for either again does nothing: a hot key
     // still reaches the sheet inside the dialog.
-    void LoadPreset();
-    void SavePreset();
+    void LoadPreset() override;
+    void SavePreset() override;
     bool PresetDialogOpen() const { return presetDialogOpen_; }
 
     CCardMixer& CardMixer() const { return *cardMixer_; }
@@ -70,8 +72,22 @@ public:
     int GetStyle() const override { return Base::Style(); }
     void SetStyle(int style) override { Base::SetStyle(style); }
     bool TrayFlag() const override { return TrayIcon().wanted; }
+    void SetSpeakerPicturePath(const std::string& path) override { speakerPicturePath_ = path; }
+
+    // What the pages ask of the program.
+    HWND MainWindow() const override { return IsWindow() ? Handle() : nullptr; }
+    void ShowTrayIcon(UINT iconId, UINT menuId) override;
+    void RemoveTrayIcon() override { Base::RemoveTrayIcon(); }
+    bool TrayIconShown() const override { return TrayIcon().wanted; }
+    CCoolScheme& MainScheme() override { return *this; }
+    void SchemeChanged() override;
+    const std::string& SpeakerPicturePath() const override { return speakerPicturePath_; }
 
 protected:
+    // A sheet whose page set leaves `reserved` slots empty, for a derived
+    // sheet to fill with JoinPage in its constructor.
+    CQVP4Sheet(const std::string& caption, CCardMixer& mixer, const std::vector<PageSlot>& reserved);
+
     // Puts `page` into its slot and adds it to the sheet; call in tab order,
     // before the window exists. Each page of the set joins here.
     void JoinPage(PageSlot slot, std::unique_ptr<CCoolPropertyPage> page);
@@ -82,6 +98,8 @@ protected:
     bool OnNotify(NMHDR& header, LRESULT& result) override;
 
 private:
+    CQVP4Sheet(const std::string& caption, CCardMixer& mixer, HWND parent, UINT firstPage,
+               const std::vector<PageSlot>& reserved);
     void SetTabCaptions();
     void ShowSettingsPage();
     // Exit of the tray menu and the uninstaller's request.
@@ -95,4 +113,6 @@ private:
     fw::Icon bigIcon_;
     fw::Icon smallIcon_;
     bool presetDialogOpen_ = false;
+    std::string speakerPicturePath_;
+    std::vector<PageSlot> reserved_;  // while the page set is built
 };

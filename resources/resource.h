@@ -199,6 +199,12 @@
 #define IDS_VERSION_NOT_INSTALLED 6048
 #define IDS_DRIVER_VERSION_NOT_AVAILABLE 6049
 #define IDS_PROGRAM_VERSION_NOT_AVAILABLE 6050
+// Misc page: the on-screen display switch and what could not be stored
+#define IDS_SHOW_OSD 6051
+#define IDS_AUTOSTART_WRITE_FAILED 6052
+#define IDS_AUTOSTART_DELETE_FAILED 6053
+#define IDS_OSD_WRITE_FAILED 6054
+#define IDS_COLORS_NOT_SAVED 6055
 
 // 3D Settings page
 #define IDS_RESTART_FAILED 6064  // %i: the Windows error code of the failed step

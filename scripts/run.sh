@@ -6,7 +6,8 @@
 # preset file). BRAVA_TRAY_ICON=0 starts it without the tray icon.
 #
 # With a display the panel runs until it is closed. Without one, Xvfb stands
-# in: every page and the tray menu are saved as PNGs, then the panel is ended
+# in: every page, the sheet after a colour preset applied from the Misc page
+# (colors.png) and the tray menu are saved as PNGs, then the panel is ended
 # through its tray menu's Exit.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -102,6 +103,14 @@ for ((i = 0; i < pages; i++)); do
     sleep 0.5
     brava_window_shot "$caption" "$shots/page-$((i + 1)).png"
 done
+# The last page is the Misc page: a colour preset ("Green") applied from it.
+"$WINE" "$pilot" page "$caption" "$((pages - 1))"
+if "$WINE" "$pilot" colors "$caption" 3; then
+    sleep 0.5
+    brava_window_shot "$caption" "$shots/colors.png"
+else
+    echo "the colour setup of the Misc page did not answer" >&2
+fi
 if [ "${BRAVA_TRAY_ICON:-1}" != 0 ]; then
     # The pilot returns once the menu shows; a moment more for its paint.
     "$WINE" "$pilot" tray-menu "$caption"
@@ -113,7 +122,7 @@ status=0
 "$WINE" "$pilot" exit "$caption" 15 || status=$?
 panel_status=0
 wait "$panel_pid" || panel_status=$?
-echo "screenshots of $pages pages and the tray menu: $shots"
+echo "screenshots of $pages pages, of the sheet after a colour preset applied from the Misc page, and of the tray menu: $shots"
 ls "$shots"
 if ((status != 0)); then
     echo "the panel did not end through its Exit command" >&2

@@ -9,6 +9,9 @@
 //                                     waits until it shows
 //   panelpilot close-menu CAPTION     closes the panel's open menu and waits until it is gone
 //   panelpilot exit CAPTION SECONDS   "Exit" of the tray menu; waits until the window is gone
+//   panelpilot colors CAPTION PRESET  on the current page (the Misc page), "Color Setup", the
+//                                     colour preset of that index in the preset table, OK; waits
+//                                     until the sheet has painted the new colours
 // Exit code 0 done, 1 not found or timed out, 2 wrong use.
 #include <windows.h>
 #include <commctrl.h>
@@ -26,6 +29,11 @@ constexpr WPARAM kExitCommand = 32772;
 constexpr WPARAM kShowCommand = 32773;
 
 constexpr int kMenuSeconds = 5;
+
+// The Misc page's "Color Setup" button and the colour setup dialog's preset list.
+constexpr int kColorSetupButton = 1267;
+constexpr int kPresetList = 0x5567;
+constexpr int kDialogSeconds = 10;
 
 HWND FindPanel(const char* caption) { return ::FindWindowA(nullptr, caption); }
 
@@ -109,8 +117,61 @@ bool WaitFor(const char* caption, int seconds, bool present) {
     return false;
 }
 
+struct DialogSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindColorDialog(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<DialogSearch*>(param);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner != search.processId || !::IsWindowVisible(window) || ::GetDlgItem(window, kPresetList) == nullptr)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+// The panel's visible colour setup dialog, or null when it is gone.
+HWND ColorDialogOf(HWND panel) {
+    DialogSearch search{0, nullptr};
+    ::GetWindowThreadProcessId(panel, &search.processId);
+    ::EnumWindows(FindColorDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool ApplyColorPreset(HWND panel, int preset) {
+    HWND page = reinterpret_cast<HWND>(::SendMessageA(panel, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND button = page != nullptr ? ::GetDlgItem(page, kColorSetupButton) : nullptr;
+    if (button == nullptr) return false;
+    // The dialog runs modally in the panel: post the click, then wait for it.
+    ::PostMessageA(page, WM_COMMAND, MAKEWPARAM(kColorSetupButton, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    HWND dialog = nullptr;
+    for (int waited = 0; waited <= kDialogSeconds * 20 && dialog == nullptr; ++waited) {
+        dialog = ColorDialogOf(panel);
+        if (dialog == nullptr) ::Sleep(50);
+    }
+    if (dialog == nullptr) return false;
+    // The list shows the presets by name in the user's language: find the
+    // item by the preset's index.
+    HWND list = ::GetDlgItem(dialog, kPresetList);
+    const int count = static_cast<int>(::SendMessageA(list, CB_GETCOUNT, 0, 0));
+    for (int item = 0; item < count; ++item) {
+        if (::SendMessageA(list, CB_GETITEMDATA, static_cast<WPARAM>(item), 0) != preset) continue;
+        ::SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kPresetList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        break;
+    }
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    for (int waited = 0; waited <= kDialogSeconds * 20; ++waited) {
+        if (ColorDialogOf(panel) == nullptr) return true;
+        ::Sleep(50);
+    }
+    return false;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: panelpilot wait|show|pages|page|tray-menu|close-menu|exit CAPTION [ARGUMENT]\n");
+    std::fprintf(stderr, "usage: panelpilot wait|show|pages|page|tray-menu|close-menu|exit|colors CAPTION [ARGUMENT]\n");
     return 2;
 }
 
@@ -155,6 +216,15 @@ int main(int argc, char** argv) {
         if (WaitForMenu(panel, false)) return 0;
         ::PostMessageA(panel, WM_CANCELMODE, 0, 0);
         return WaitForMenu(panel, false) ? 0 : 1;
+    }
+    if (command == "colors") {
+        if (!ApplyColorPreset(panel, argument)) {
+            std::fprintf(stderr, "no colour setup on the current page, or its dialog did not answer\n");
+            return 1;
+        }
+        char text[256] = {};
+        ::GetWindowTextA(panel, text, sizeof text);
+        return WaitUntilReady(text, kDialogSeconds) ? 0 : 1;
     }
     if (command == "exit") {
         if (!::PostMessageA(panel, WM_COMMAND, kExitCommand, 0)) return 1;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/ColorSetupTexts.h"
+#include "pages/ColorSetupTexts.h"
 #include "framework/Application.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "MainSheetRig.h"
 #include "RunningPanel.h"
-#include "app/ColorSetupTexts.h"
+#include "pages/ColorSetupTexts.h"
 #include "sim/SimCard.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST(GermanProgram, BravapanelShowsGermanTabs) {
     panel_test::RunningPanel panel("", "quintor");
     HWND window = panel.WaitForWindow("Quintor 5.1+");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(panel_test::TabCaptions(window), (std::vector<std::string>{"&Wiedergabe", "&Quellen", "&Aufnahme"}));
+    EXPECT_EQ(panel_test::TabCaptions(window), (std::vector<std::string>{"&Wiedergabe", "&Quellen", "&Aufnahme", "&Sonstiges"}));
 }
 
 }  // namespace

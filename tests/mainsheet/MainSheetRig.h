@@ -19,12 +19,12 @@
 #include "framework/RegistryKey.h"
 #include "skin/CoolSchemeRegistry.h"
 
-// The sheet with its own pages and counting pages in the given slots of
-// pages that are not built yet (in tab order, after the sheet's own).
+// The sheet with its own pages and counting pages in the given slots (in tab
+// order), in place of the product's pages there.
 class TestSheet : public CQVP4Sheet {
 public:
     TestSheet(const std::string& caption, CCardMixer& mixer, const std::vector<PageSlot>& slots)
-        : CQVP4Sheet(caption, mixer) {
+        : CQVP4Sheet(caption, mixer, slots) {
         for (PageSlot slot : slots) JoinPage(slot, std::make_unique<CountingPage>(template_.Get()));
     }
     CountingPage& Page(PageSlot slot) { return dynamic_cast<CountingPage&>(*PageIn(slot)); }

@@ -1,4 +1,4 @@
-#include "app/ColorSetupTexts.h"
+#include "pages/ColorSetupTexts.h"
 
 #include "resources/resource.h"
 
