@@ -2,6 +2,7 @@
 
 #include "framework/CreationHook.h"
 #include "framework/ResourceChain.h"
+#include "framework/ExceptionBoundary.h"
 
 namespace fw {
 namespace {
@@ -142,6 +143,7 @@ INT_PTR Dialog::StartDialog(Dialog* self, HWND hwnd) {
         self->BindRecordedControls();
         return self->OnInitDialog() ? TRUE : FALSE;
     } catch (...) {
+        ReportStoppedException("a dialog's initialisation");
         return TRUE;  // no exception unwinds through the dialog manager
     }
 }

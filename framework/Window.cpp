@@ -7,6 +7,7 @@
 
 #include "framework/Application.h"
 #include "framework/CreationHook.h"
+#include "framework/ExceptionBoundary.h"
 
 namespace fw {
 namespace {
@@ -318,6 +319,7 @@ LRESULT Window::Dispatch(Window* self, HWND hwnd, UINT msg, WPARAM w, LPARAM l) 
     } catch (...) {
         // No exception may unwind through the system's code that called us.
         result = 0;
+        ReportStoppedException("a window procedure");
     }
     if (msg != WM_NCDESTROY) return result;
     // Last message: the window's own processing has run; unbind so that no

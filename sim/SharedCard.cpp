@@ -8,8 +8,12 @@ namespace sim {
 namespace {
 
 constexpr DWORD kMagic = 0x53434231;  // "SCB1"
-const char kMappingName[] = "Local\\BravaSimulatedCard.Memory";
-const char kMutexName[] = "Local\\BravaSimulatedCard.Mutex";
+
+// "Local\BravaSimulatedCard.v<version>.<size>", the layout's tag.
+std::string LayoutName() {
+    return "Local\\BravaSimulatedCard.v" + std::to_string(kSharedLayoutVersion) + "." +
+           std::to_string(sizeof(SharedCardMemory));
+}
 
 int EditionIndex(Edition edition) {
     switch (edition) {
@@ -46,6 +50,10 @@ const char* EditionKeyName(Edition edition) {
     }
 }
 
+std::string SharedCard::MappingName() { return LayoutName() + ".Memory"; }
+
+std::string SharedCard::MutexName() { return LayoutName() + ".Mutex"; }
+
 SharedCard* SharedCard::Get() {
     static SharedCard card;
     static bool opened = card.Open();
@@ -53,11 +61,11 @@ SharedCard* SharedCard::Get() {
 }
 
 bool SharedCard::Open() {
-    mutex_ = CreateMutexA(nullptr, FALSE, kMutexName);
+    mutex_ = CreateMutexA(nullptr, FALSE, MutexName().c_str());
     if (mutex_ == nullptr) return false;
     Lock lock(this);
     mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SharedCardMemory),
-                                  kMappingName);
+                                  MappingName().c_str());
     if (mapping_ == nullptr) return false;
     const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
     memory_ = static_cast<SharedCardMemory*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
@@ -67,6 +75,7 @@ bool SharedCard::Open() {
         std::memset(memory_, 0, sizeof(SharedCardMemory));
         memory_->magic = kMagic;
         memory_->size = sizeof(SharedCardMemory);
+        memory_->listenerParts = 1;
         LoadPersisted();
     }
     return true;
@@ -97,6 +106,41 @@ void SharedCard::LoadPersisted() {
 }
 
 void SharedCard::Reload() { LoadPersisted(); }
+
+SharedListener* SharedCard::ListenerPart(DWORD index) {
+    if (index == 0) return memory_->listeners;
+    while (parts_.size() < index) {
+        const DWORD part = static_cast<DWORD>(parts_.size()) + 1;
+        const std::string name = LayoutName() + ".Listeners." + std::to_string(part);
+        // Opened when another process made it, made (zero: every entry free) otherwise.
+        HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                            static_cast<DWORD>(sizeof(SharedListener) * kSharedListeners),
+                                            name.c_str());
+        if (mapping == nullptr) return nullptr;
+        auto* entries = static_cast<SharedListener*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+        if (entries == nullptr) {
+            CloseHandle(mapping);
+            return nullptr;
+        }
+        parts_.push_back(Part{mapping, entries});
+    }
+    return parts_[index - 1].entries;
+}
+
+SharedListener* SharedCard::FreeListener() {
+    SharedListener* free = nullptr;
+    ForEachListener([&free](SharedListener& listener) {
+        // An entry whose window is gone (its process ended without closing) is free again.
+        if (listener.process != 0 && !IsWindow(reinterpret_cast<HWND>(listener.window))) listener.process = 0;
+        if (listener.process == 0 && free == nullptr) free = &listener;
+    });
+    if (free != nullptr) return free;
+    // Every entry is taken by a live window: one part more.
+    SharedListener* added = ListenerPart(memory_->listenerParts);
+    if (added == nullptr) return nullptr;
+    ++memory_->listenerParts;
+    return added;
+}
 
 void SharedCard::Persist(Edition edition) {
     SharedEditionState* state = EditionState(edition);

@@ -11,6 +11,8 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "sim/SimMixer.h"
 
@@ -19,7 +21,8 @@ namespace sim {
 constexpr size_t kSharedEditions = 3;    // Quintor, Brava, Legacy
 constexpr size_t kSharedControls = 64;   // controls of an edition's mixer device
 constexpr size_t kSharedValues = 16;     // values of one control: channels x items
-constexpr size_t kSharedListeners = 64;  // open mixer handles with a callback window
+constexpr size_t kSharedListeners = 64;  // entries of the listener table's part in the block and of each extension
+constexpr DWORD kSharedLayoutVersion = 2;  // raised with every change of the layout's meaning
 
 // The part of the driver's state that belongs to the card rather than to one
 // program: capabilities, routes, the signal at the S/PDIF input, switches,
@@ -82,6 +85,11 @@ struct SharedCardMemory {
     DWORD magic;
     DWORD size;
     SharedEditionState editions[kSharedEditions];
+    // The first part of the listener table; when every entry is taken a
+    // process adds an extension of kSharedListeners more (a mapping of its
+    // own, see SharedCard::FreeListener). Parts in use, this one included.
+    DWORD listenerParts;
+    DWORD reserved;
     SharedListener listeners[kSharedListeners];
 };
 
@@ -104,8 +112,27 @@ public:
         SharedCard* card_;
     };
 
+    // The names of the card's mapping and mutex: they carry the layout's
+    // size and version, so a build with another layout has a card of its own
+    // instead of reading or overwriting this one.
+    static std::string MappingName();
+    static std::string MutexName();
+
     // Inside a Lock only.
     SharedEditionState* EditionState(Edition edition);
+    // Calls visit(entry) for every entry of the listener table, in every part.
+    template <class Visit>
+    void ForEachListener(Visit visit) {
+        for (DWORD part = 0; part < memory_->listenerParts; ++part) {
+            SharedListener* entries = ListenerPart(part);
+            if (entries == nullptr) continue;
+            for (size_t i = 0; i < kSharedListeners; ++i) visit(entries[i]);
+        }
+    }
+    // A free entry of the listener table (entries of windows that are gone
+    // count as free); when every entry is taken the table grows by a part.
+    // Null only when no memory can be had.
+    SharedListener* FreeListener();
     SharedCardMemory& Memory() { return *memory_; }
     // Writes the edition's state to the registry.
     void Persist(Edition edition);
@@ -117,10 +144,19 @@ private:
     SharedCard() = default;
     bool Open();
     void LoadPersisted();
+    // Part `index` of the listener table, mapped on first use and kept for
+    // the process's lifetime: a process with an entry in a part holds that
+    // part, so a part goes only when no process with an entry in it is left.
+    SharedListener* ListenerPart(DWORD index);
 
     HANDLE mapping_ = nullptr;
     HANDLE mutex_ = nullptr;
     SharedCardMemory* memory_ = nullptr;
+    struct Part {
+        HANDLE mapping;
+        SharedListener* entries;
+    };
+    std::vector<Part> parts_;  // the extensions this process has mapped (part 1 at index 0)
 };
 
 // The registry key below HKEY_LOCAL_MACHINE that keeps the card's state.

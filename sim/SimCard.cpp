@@ -14,9 +14,16 @@ Edition InstallFromEnvironment() {
         SetDefaultDriverIo(nullptr);
         return edition;
     }
-    ConnectSharedCard(edition);
     SetDefaultMixerApi(&SimulatedMixerApi());
     SetDefaultDriverIo(&SimulatedDriverIo());
+    if (!ConnectSharedCard(edition)) {
+        // Not the machine's card. A card of this process alone would let the
+        // program run on settings nobody else sees: no card at all instead,
+        // so the program's start-up reports the missing card as it does on
+        // a machine without one.
+        InstallDevices({});
+        SetDriverPresent(false);
+    }
     return edition;
 }
 

@@ -9,6 +9,9 @@ namespace sim {
 // names an edition ("quintor", "brava", "legacy"), the process's mixer
 // interface and driver seam become the shared simulated card of that edition;
 // otherwise both stay the system's. Returns the edition (None for the system).
+// When the shared card cannot be connected the seams get a card without
+// mixer device and driver, so that the program's start-up reports the card
+// as missing instead of running on a card of its own process.
 Edition InstallFromEnvironment();
 
 // The mixer interface and the driver of this process become the machine's one

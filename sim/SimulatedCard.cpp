@@ -156,14 +156,8 @@ bool SimulatedCard::ResetShared() {
 }
 
 void SimulatedCard::AddSharedListener(const OpenHandle& handle) const {
-    SharedCardMemory& memory = SharedCard::Get()->Memory();
-    SharedListener* free = nullptr;
-    for (SharedListener& listener : memory.listeners) {
-        // An entry whose window is gone (its process ended without closing) is free again.
-        if (listener.process != 0 && !IsWindow(reinterpret_cast<HWND>(listener.window))) listener.process = 0;
-        if (listener.process == 0 && free == nullptr) free = &listener;
-    }
-    if (free == nullptr) return;  // every entry taken by a live window: this handle hears nothing from outside
+    SharedListener* free = SharedCard::Get()->FreeListener();
+    if (free == nullptr) return;  // no memory for one more: this handle hears nothing from outside
     free->process = GetCurrentProcessId();
     free->edition = static_cast<DWORD>(shared_);
     free->device = handle.device;
@@ -172,10 +166,10 @@ void SimulatedCard::AddSharedListener(const OpenHandle& handle) const {
 }
 
 void SimulatedCard::RemoveSharedListener(HMIXER handle) const {
-    SharedCardMemory& memory = SharedCard::Get()->Memory();
-    for (SharedListener& listener : memory.listeners)
+    SharedCard::Get()->ForEachListener([handle](SharedListener& listener) {
         if (listener.process == GetCurrentProcessId() && listener.handle == reinterpret_cast<ULONG64>(handle))
             listener.process = 0;
+    });
 }
 
 void SimulatedCard::RemoveOwnSharedListeners() const {
@@ -189,19 +183,18 @@ void SimulatedCard::RemoveOwnSharedListeners() const {
 // handles too; entries whose window has gone, or now belongs to another
 // process, are dropped on the way.
 void SimulatedCard::PostSharedChange(UINT deviceIndex, DWORD controlId) const {
-    SharedCardMemory& memory = SharedCard::Get()->Memory();
-    for (SharedListener& listener : memory.listeners) {
+    SharedCard::Get()->ForEachListener([this, deviceIndex, controlId](SharedListener& listener) {
         if (listener.process == 0 || listener.edition != static_cast<DWORD>(shared_) || listener.device != deviceIndex)
-            continue;
+            return;
         HWND window = reinterpret_cast<HWND>(listener.window);
         DWORD owner = 0;
         if (!IsWindow(window) || (GetWindowThreadProcessId(window, &owner), owner != listener.process)) {
             listener.process = 0;
-            continue;
+            return;
         }
         PostMessageA(window, MM_MIXM_CONTROL_CHANGE, static_cast<WPARAM>(listener.handle),
                      static_cast<LPARAM>(controlId));
-    }
+    });
 }
 
 void SimulatedCard::Refuse(Request request, bool refuse) {

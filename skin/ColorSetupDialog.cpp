@@ -11,18 +11,14 @@ const char* const kEnglishCaptions[13] = {
     "Peakmeter high", "Peakmeter low",   "Reflections off", "Demo Controls", "Demo Button",
     "Demo Checkbox",  "Demo Static",     "Demo Slider"};
 
-// Colour button i shows scheme slot kButtonSlots[i], kept in working record entry i.
+// Colour button i shows scheme slot kButtonSlots[i].
 constexpr int kButtonSlots[5] = {clrFace, clrText, clrCtrl, clrMeterHigh, clrMeterLow};
-// The order in which the window is brought up to date.
-constexpr int kApplySlots[5] = {clrFace, clrText, clrCtrl, clrMeterHigh, clrMeterLow};
-constexpr std::size_t kStyleEntry = 5;
 constexpr int kCaptionCapacity = 256;
 
-std::size_t RecordEntry(int slot) {
-    for (std::size_t i = 0; i < 5; ++i) {
-        if (kButtonSlots[i] == slot) return i;
-    }
-    return 0;
+// The record's field that keeps colour button i's colour.
+COLORREF& ButtonColour(CoolSchemeRecord& record, std::size_t index) {
+    COLORREF* const fields[5] = {&record.face, &record.text, &record.ctrl, &record.meterHigh, &record.meterLow};
+    return *fields[index < 5 ? index : 0];
 }
 
 }  // namespace
@@ -135,8 +131,8 @@ void CColorSetupDialog::FillPresetList() {
 }
 
 void CColorSetupDialog::UpdateControls() {
-    for (std::size_t i = 0; i < colours_.size(); ++i) colours_[i].SetColorValue(working_[i]);
-    reflectionsOff_.SetCheck((working_[kStyleEntry] & COOL_REFLECTIONS) ? BST_UNCHECKED : BST_CHECKED);
+    for (std::size_t i = 0; i < colours_.size(); ++i) colours_[i].SetColorValue(ButtonColour(working_, i));
+    reflectionsOff_.SetCheck((working_.style & COOL_REFLECTIONS) ? BST_UNCHECKED : BST_CHECKED);
 }
 
 bool CColorSetupDialog::OnInitDialog() {
@@ -149,25 +145,17 @@ bool CColorSetupDialog::OnInitDialog() {
     slider_.SetSelection(0, 100);  // the meter shows its whole gradient
     demoCheckbox_.SetCheck(BST_CHECKED);
     FillPresetList();
-    for (std::size_t i = 0; i < 5; ++i) working_[i] = Color(kButtonSlots[i]);
-    working_[kStyleEntry] = static_cast<DWORD>(Style());
+    working_ = CoolRecordOf(*this);
     PropagateScheme(Handle());
     UpdateControls();
     return true;
 }
 
-void CColorSetupDialog::ApplyPreset(const CoolPreset& preset) {
-    working_ = Record{preset.face, preset.text, preset.ctrl, preset.meterHigh, preset.meterLow,
-                      static_cast<DWORD>(preset.style)};
-    SetColor(clrFace, preset.face);
-    SetColor(clrText, preset.text);
-    SetColor(clrCtrl, preset.ctrl);
-    SetColor(clrMeterHigh, preset.meterHigh);
-    SetColor(clrMeterLow, preset.meterLow);
-    const int current = Style();
-    // Of the preset's style only the reflections count; the rest stays.
-    working_[kStyleEntry] = static_cast<DWORD>(preset.style & COOL_REFLECTIONS);
-    SetStyle((preset.style & COOL_REFLECTIONS) | (current & ~COOL_REFLECTIONS) | COOL_AUTOSHADES);
+void CColorSetupDialog::ApplyPreset(const CoolSchemeRecord& preset) {
+    // Of the preset's style only the reflections count; the rest of the
+    // current style stays, and so it does in what the dialog hands back.
+    ApplyCoolRecord(*this, preset);
+    working_ = CoolRecordOf(*this);
     ApplySchemeToWindow();
     UpdateControls();
 }
@@ -178,12 +166,15 @@ void CColorSetupDialog::ApplySchemeToWindow() {
     ::GetWindowTextA(self, previous, kCaptionCapacity);
     std::string caption = TextOf(texts_.working, "Working ");
     SetText(caption);
-    for (int slot : kApplySlots) {
+    const COLORREF wantedColours[5] = {working_.face, working_.text, working_.ctrl, working_.meterHigh,
+                                       working_.meterLow};
+    for (std::size_t i = 0; i < 5; ++i) {
+        const int slot = kButtonSlots[i];
         caption += "...";
         SetText(caption);
         COLORREF shown = 0;
         Send(WM_COOL_GETCOLOR, static_cast<WPARAM>(slot), reinterpret_cast<LPARAM>(&shown));
-        const COLORREF wanted = working_[RecordEntry(slot)];
+        const COLORREF wanted = wantedColours[i];
         if (shown != wanted) {
             ::LockWindowUpdate(self);
             Send(WM_COOL_SETCOLOR, static_cast<WPARAM>(slot), static_cast<LPARAM>(wanted));
@@ -200,8 +191,8 @@ bool CColorSetupDialog::OnCommand(UINT id, UINT code, HWND control) {
     const int item = static_cast<int>(id);
     if (item >= kBackgroundColor && item <= kMeterLowColor && code == BN_CLICKED) {
         const std::size_t entry = static_cast<std::size_t>(item - kBackgroundColor);
-        working_[entry] = colours_[entry].GetColorValue();
-        SetColor(kButtonSlots[entry], working_[entry]);
+        ButtonColour(working_, entry) = colours_[entry].GetColorValue();
+        SetColor(kButtonSlots[entry], ButtonColour(working_, entry));
         UpdateControls();
         ApplySchemeToWindow();
         return true;
@@ -213,7 +204,7 @@ bool CColorSetupDialog::OnCommand(UINT id, UINT code, HWND control) {
         } else {
             style |= COOL_REFLECTIONS;
         }
-        working_[kStyleEntry] = static_cast<DWORD>(style);
+        working_.style = style;
         Send(WM_COOL_SETSTYLE, 0, style);
         return true;
     }
@@ -225,14 +216,14 @@ bool CColorSetupDialog::OnCommand(UINT id, UINT code, HWND control) {
         if (index < 0 || index >= kCoolPresetCount) return true;
         if (index == kCoolPresetWindowsSystem) {
             UseWindowsColors();
-            for (std::size_t i = 0; i < 5; ++i) working_[i] = Color(kButtonSlots[i]);
+            working_ = CoolRecordOf(*this);
             ApplySchemeToWindow();
             UpdateControls();
             return true;
         }
         // Drawn afresh each time: a new scheme in every new second.
         if (index == kCoolPresetRandom) presetTable_[kCoolPresetRandom] = MakeRandomPreset(Now());
-        ApplyPreset(presetTable_[static_cast<std::size_t>(index)]);
+        ApplyPreset(presetTable_[static_cast<std::size_t>(index)].Record());
         return true;
     }
     return CCoolDialog::OnCommand(id, code, control);

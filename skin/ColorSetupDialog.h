@@ -52,15 +52,17 @@ public:
         kDemoStatic,
         kDemoSlider,
     };
-    // The working record: clrFace, clrText, clrCtrl, clrMeterHigh, clrMeterLow, style.
-    using Record = std::array<DWORD, 6>;
+    // The working record: the five base colours and the dialog's whole style.
+    using Record = CoolSchemeRecord;
 
     CColorSetupDialog(HWND parent, const ColorSetupTexts& texts);
     ~CColorSetupDialog() override;
 
     // Runs the dialog over the parent given at construction.
     INT_PTR DoModal();
-    // What the user chose (valid after IDOK).
+    // What the user chose (valid after IDOK): the colours shown and the
+    // style the scheme had when the dialog opened, with the reflection bit
+    // as the user last set it (by a preset or the toggle).
     const Record& WorkingRecord() const { return working_; }
 
     // The controls, for the owner's and the tests' eyes.
@@ -81,7 +83,7 @@ private:
     void LayOut();
     void FillPresetList();
     void UpdateControls();
-    void ApplyPreset(const CoolPreset& preset);
+    void ApplyPreset(const CoolSchemeRecord& preset);
     // Passes the scheme to the window and its controls, with the caption
     // showing the progress.
     void ApplySchemeToWindow();

@@ -1,5 +1,6 @@
 #include "skin/CoolBitmap.h"
 
+#include "skin/BitmapFile.h"
 #include "skin/CoolDC.h"
 
 #include <cstring>
@@ -74,7 +75,9 @@ bool CCoolBitmap::CreateDib(int width, int height, int depth) {
 
 bool CCoolBitmap::LoadFromFile(const char* path) {
     Release();
-    if (path == nullptr) return false;
+    // The system's loader reads wherever the headers point: only a file
+    // whose headers describe what it holds goes to it.
+    if (path == nullptr || !IsWellFormedBitmapFile(path)) return false;
     HANDLE image = ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
     return image != nullptr && Attach(static_cast<HBITMAP>(image));
 }

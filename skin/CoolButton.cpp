@@ -7,6 +7,8 @@
 #include "framework/CommonDialogs.h"
 #include "framework/Gdi.h"
 #include "framework/ResourceChain.h"
+#include "skin/CoolFace.h"
+#include "skin/CoolLayer.h"
 
 namespace {
 
@@ -17,8 +19,6 @@ RECT Inset(RECT r, int by) {
     ::InflateRect(&r, -by, -by);
     return r;
 }
-
-POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 // A bitmap resource of the program as a device-dependent bitmap: a
 // monochrome one then takes the DC's colours when drawn.
@@ -136,21 +136,8 @@ LRESULT CCoolButton::WindowProc(UINT msg, WPARAM w, LPARAM l) {
 }
 
 bool CCoolButton::EnsureImage(CCoolBitmap& image, CCoolDC& reference, const RECT& client, const Painter& paint) {
-    if (!image.IsEmpty()) return true;
-    if (!image.CreateCompatible(reference.Handle(), Width(client), Height(client))) {
-        image.Release();
-        return false;
-    }
-    CCoolMemoryDC layer;  // screen-compatible, as the layers are
-    CCoolLayerScope into(layer, image);
-    if (!into) {
-        image.Release();
-        return false;
-    }
-    // The font of the reference DC, for what the painter measures.
-    auto font = layer.Select(::GetCurrentObject(reference.Handle(), OBJ_FONT));
-    paint(layer, client);
-    return true;
+    return EnsureCoolLayer(image, reference.Handle(), Width(client), Height(client),
+                           [&](CCoolDC& layer) { paint(layer, client); });
 }
 
 void CCoolButton::Composite(CCoolDC& dc, CCoolBitmap& image) {
@@ -162,16 +149,8 @@ void CCoolButton::Composite(CCoolDC& dc, CCoolBitmap& image) {
     }
 }
 
-void CCoolButton::FillFace(CCoolDC& dc, const RECT& rect, COLORREF edge, COLORREF centre, POINT light) {
-    if (HasStyle(COOL_REFLECTIONS)) {
-        dc.FillReflection(&rect, edge, centre, &light, 0);
-    } else {
-        dc.FillSolidRect(rect, centre);
-    }
-}
-
 POINT CCoolButton::PressedLight(const RECT& client) const {
-    const POINT centre = Centre(client), light = LightPoint();
+    const POINT centre = CoolCentre(client), light = LightPoint();
     return POINT{centre.x - light.x, centre.y - light.y};
 }
 
@@ -181,7 +160,7 @@ void CCoolButton::DrawBackground(CCoolDC& dc, const RECT& client, LONG style) {
     // A flat push button has no face of its own: what lies behind it is its face.
     const bool flatPush = (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) && (style & BS_FLAT);
     if (!(style & BS_BITMAP) && !HasStyle(COOL_TRANSLUCENT) && !flatPush) return;
-    if (GetOpacity() == -1) {
+    if (GetOpacity() == -1 || !fetchBackground_) {
         // Nothing may be fetched: a flat face, so that no earlier frame shows through.
         if (flatPush) dc.FillSolidRect(client, Color(clrFace));
         return;
@@ -250,12 +229,12 @@ void CCoolButton::DrawPushFace(CCoolDC& dc, const std::function<void(CCoolDC&, c
         CCoolBitmap& image = down ? pressed_ : raised_;
         const bool made = EnsureImage(image, dc, client, [&](CCoolDC& layer, const RECT& area) {
             if (down) {
-                FillFace(layer, area, shadow, pressedFace, PressedLight(area));
+                FillCoolFace(layer, area, *this, CoolFaceLook{shadow, pressedFace, PressedLight(area), pressedFace});
                 layer.Draw3dRect(area, shadow, light);
                 layer.Draw3dRect(Inset(area, 1), shadow, light);
                 layer.Draw3dRect(Inset(area, 2), light, shadow);
             } else {
-                FillFace(layer, area, shadow, Color(clrFace), LightPoint());
+                FillCoolFace(layer, area, *this, SchemeFace(*this, shadow, Color(clrFace)));
                 layer.Draw3dRect(Inset(area, 1), light, shadow);
                 layer.Draw3dRect(area, light, shadow);
             }
@@ -309,12 +288,7 @@ void CCoolButton::DrawBoxButton(CCoolDC& dc, bool cross) {
 
     CCoolBitmap& image = checked ? pressed_ : raised_;
     const bool made = EnsureImage(image, dc, client, [&](CCoolDC& layer, const RECT& area) {
-        if (HasStyle(COOL_REFLECTIONS)) {
-            POINT point = LightPoint();
-            layer.FillReflection(&area, shadow, light, &point, 0);
-        } else {
-            layer.FillSolidRect(area, Color(clrFace));
-        }
+        FillCoolFace(layer, area, *this, SchemeFace(*this, shadow, light));
         const RECT inside = Inset(box, 1);
         // Unchecked: a raised box, its inside in the control colour with a
         // dark X; checked: a sunken box, bright inside, the X in the control colour.
@@ -322,12 +296,7 @@ void CCoolButton::DrawBoxButton(CCoolDC& dc, bool cross) {
         const COLORREF edge = checked ? base : dark;
         layer.Draw3dRect(box, checked ? shadow : light, checked ? light : shadow);
         if (inside.right > inside.left && inside.bottom > inside.top) {
-            if (HasStyle(COOL_REFLECTIONS)) {
-                POINT centre = Centre(box);
-                layer.FillReflection(&inside, edge, fill, &centre, 0);
-            } else {
-                layer.FillSolidRect(inside, fill);
-            }
+            FillCoolFace(layer, inside, *this, CoolFaceLook{edge, fill, CoolCentre(box), fill});
         }
         if (cross) {
             const RECT x = Inset(box, 2);
@@ -366,7 +335,8 @@ void CCoolButton::DrawGroupBox(CCoolDC& dc) {
 void CCoolButton::DrawBitmap(CCoolDC& dc) {
     const LONG style = ::GetWindowLongA(Handle(), GWL_STYLE);
     // The button's own image is only borrowed for the call.
-    CCoolBorrowedBitmap own(reinterpret_cast<HBITMAP>(own_.Call(Handle(), BM_GETIMAGE, IMAGE_BITMAP, 0)));
+    CCoolBorrowedBitmap own(
+        drawOwnImage_ ? reinterpret_cast<HBITMAP>(own_.Call(Handle(), BM_GETIMAGE, IMAGE_BITMAP, 0)) : nullptr);
     CCoolBitmap* image = nullptr;
     if (!own.Get().IsEmpty()) {
         image = &own.Get();
@@ -496,12 +466,8 @@ void CCoolColorButton::DrawPushButton(CCoolDC& dc) {
             }
             swatch = Inset(swatch, 3);
             if (swatch.right <= swatch.left || swatch.bottom <= swatch.top) return;
-            if (HasStyle(COOL_REFLECTIONS)) {
-                POINT centre = Centre(swatch);
-                layer.FillReflection(&swatch, ScaleColor(colour, 0.75), ScaleColor(colour, 1.5), &centre, 0);
-            } else {
-                layer.FillSolidRect(swatch, colour);
-            }
+            FillCoolFace(layer, swatch, *this,
+                         CoolFaceLook{ScaleColor(colour, 0.75), ScaleColor(colour, 1.5), CoolCentre(swatch), colour});
             layer.Draw3dRect(swatch, Color(clrFaceShadow), Color(clrFaceLight));
         },
         true);

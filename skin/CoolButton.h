@@ -34,6 +34,15 @@ public:
 
     bool HasFocus() const { return focus_; }
 
+    // Options, on by default; the applet's buttons turn both off.
+    // Whether a translucent, flat or bitmap button fetches what lies behind
+    // it (off: a flat push button shows a flat face, the others nothing).
+    void SetFetchesParentBackground(bool fetch) { fetchBackground_ = fetch; }
+    bool FetchesParentBackground() const { return fetchBackground_; }
+    // Whether the button's own image (BM_SETIMAGE) is drawn before the state bitmaps.
+    void SetDrawsOwnImage(bool draw) { drawOwnImage_ = draw; }
+    bool DrawsOwnImage() const { return drawOwnImage_; }
+
 protected:
     LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
 
@@ -78,7 +87,6 @@ private:
     void Composite(CCoolDC& dc, CCoolBitmap& image);
     // What lies behind the button, taken once per cache lifetime.
     void DrawBackground(CCoolDC& dc, const RECT& client, LONG style);
-    void FillFace(CCoolDC& dc, const RECT& client, COLORREF edge, COLORREF centre, POINT light);
     POINT PressedLight(const RECT& client) const;
     // The check box's or radio button's box; `cross` draws the X.
     void DrawBoxButton(CCoolDC& dc, bool cross);
@@ -88,6 +96,8 @@ private:
     COLORREF transparent_ = RGB(255, 0, 255);
     CCoolBitmap states_[kStateCount];
     bool focus_ = false;
+    bool fetchBackground_ = true;
+    bool drawOwnImage_ = true;
     CCoolBitmap pressed_;
     CCoolBitmap raised_;
     CCoolBitmap background_;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "skin/CoolChildClip.h"
+#include "skin/CoolFace.h"
+#include "skin/CoolLayer.h"
 
 namespace {
 
@@ -113,49 +115,28 @@ RECT CCoolComboBox::DropButton(const RECT& client) const {
 }
 
 void CCoolComboBox::MakeImage(CCoolBitmap& image, CCoolDC& reference, const RECT& client, bool pressed) {
-    if (!image.IsEmpty()) return;
-    const int width = client.right - client.left, height = client.bottom - client.top;
-    if (!image.CreateCompatible(reference.Handle(), width, height)) {
-        image.Release();
-        return;
-    }
-    CCoolMemoryDC layer;  // screen-compatible, as the layers are
-    CCoolLayerScope into(layer, image);
-    if (!into) {
-        image.Release();
-        return;
-    }
-    const COLORREF light = Color(clrFaceLight), shadow = Color(clrFaceShadow);
-    const bool reflections = HasStyle(COOL_REFLECTIONS);
-    if (reflections) {
-        POINT point = LightPoint();
-        layer.FillReflection(&client, shadow, light, &point, 0);
-    } else {
-        layer.FillSolidRect(client, Color(clrFace));
-    }
-    // The border: its outer rings sunken, the last two raised.
-    const int depth = EdgeDepth();
-    RECT ring = Inset(client, 1);
-    for (int i = 0; i < depth; ++i) {
-        if (i < depth - 2) {
-            layer.Draw3dRect(ring, shadow, light);
-        } else {
-            layer.Draw3dRect(ring, light, shadow);
+    EnsureCoolLayer(image, reference.Handle(), client.right - client.left, client.bottom - client.top,
+                    [&](CCoolDC& layer) {
+        const COLORREF light = Color(clrFaceLight), shadow = Color(clrFaceShadow);
+        FillCoolFace(layer, client, *this, SchemeFace(*this, shadow, light));
+        // The border: its outer rings sunken, the last two raised.
+        const int depth = EdgeDepth();
+        RECT ring = Inset(client, 1);
+        for (int i = 0; i < depth; ++i) {
+            if (i < depth - 2) {
+                layer.Draw3dRect(ring, shadow, light);
+            } else {
+                layer.Draw3dRect(ring, light, shadow);
+            }
+            ring = Inset(ring, 1);
         }
-        ring = Inset(ring, 1);
-    }
-    const RECT button = DropButton(client);
-    layer.Draw3dRect(button, light, shadow);
-    RECT inside = Inset(button, 1);
-    if (inside.right <= inside.left || inside.bottom <= inside.top) return;
-    const COLORREF edge = Color(pressed ? clrCtrl : clrCtrlDark);
-    const COLORREF centre = Color(pressed ? clrCtrlBright : clrCtrl);
-    if (reflections) {
-        POINT middle{(inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2};
-        layer.FillReflection(&inside, edge, centre, &middle, 0);
-    } else {
-        layer.FillSolidRect(inside, centre);
-    }
+        const RECT button = DropButton(client);
+        layer.Draw3dRect(button, light, shadow);
+        const RECT inside = Inset(button, 1);
+        if (inside.right <= inside.left || inside.bottom <= inside.top) return;
+        FillCoolFace(layer, inside, *this,
+                     CentredFace(inside, Color(pressed ? clrCtrl : clrCtrlDark), Color(pressed ? clrCtrlBright : clrCtrl)));
+    });
 }
 
 void CCoolComboBox::Render(CCoolDC& dc, const RECT& client) {

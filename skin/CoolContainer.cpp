@@ -2,6 +2,7 @@
 
 #include "framework/Dialog.h"
 #include "framework/PropertySheet.h"
+#include "skin/CoolLayer.h"
 
 template <class Base>
 bool CCoolContainer<Base>::EnsureBackground() {
@@ -11,15 +12,8 @@ bool CCoolContainer<Base>::EnsureBackground() {
     const int width = client.right - client.left, height = client.bottom - client.top;
     if (width <= 0 || height <= 0) return false;
     fw::WindowDC screen(this->Handle());
-    if (!background_.CreateCompatible(screen.Get(), width, height)) {
-        background_.Release();
-        return false;
-    }
-    CCoolMemoryDC memory(screen.Get());
-    CCoolLayerScope layer(memory, background_);
-    if (!layer) return false;
-    ComposeBackground(memory, client);
-    return true;
+    return EnsureCoolLayer(background_, screen.Get(), width, height,
+                           [&](CCoolDC& memory) { ComposeBackground(memory, client); });
 }
 
 template <class Base>

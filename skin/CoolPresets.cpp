@@ -35,6 +35,38 @@ CoolPreset MakeRandomPreset(std::time_t seconds) {
     return preset;
 }
 
+DWORD CoolSchemeRecord::operator[](std::size_t index) const {
+    switch (index) {
+    case 0: return face;
+    case 1: return text;
+    case 2: return ctrl;
+    case 3: return meterHigh;
+    case 4: return meterLow;
+    case 5: return static_cast<DWORD>(style);
+    default: return 0;
+    }
+}
+
+bool CoolSchemeRecord::operator==(const CoolSchemeRecord& other) const {
+    return face == other.face && text == other.text && ctrl == other.ctrl && meterHigh == other.meterHigh &&
+           meterLow == other.meterLow && style == other.style;
+}
+
+CoolSchemeRecord CoolRecordOf(const CCoolScheme& scheme) {
+    return {scheme.Color(clrFace),      scheme.Color(clrText),     scheme.Color(clrCtrl),
+            scheme.Color(clrMeterHigh), scheme.Color(clrMeterLow), scheme.Style()};
+}
+
+void ApplyCoolRecord(CCoolScheme& scheme, const CoolSchemeRecord& record) {
+    const int kept = scheme.Style() & ~COOL_REFLECTIONS;
+    scheme.SetStyle(kept | (record.style & COOL_REFLECTIONS) | COOL_AUTOSHADES);
+    scheme.SetColor(clrFace, record.face);
+    scheme.SetColor(clrText, record.text);
+    scheme.SetColor(clrCtrl, record.ctrl);
+    scheme.SetColor(clrMeterHigh, record.meterHigh);
+    scheme.SetColor(clrMeterLow, record.meterLow);
+}
+
 bool ApplyCoolPreset(CCoolScheme& scheme, int index) {
     if (index < 0 || index >= kCoolPresetCount) return false;
     if (index == kCoolPresetWindowsSystem) {
@@ -43,12 +75,6 @@ bool ApplyCoolPreset(CCoolScheme& scheme, int index) {
     }
     const CoolPreset preset =
         index == kCoolPresetRandom ? MakeRandomPreset(std::time(nullptr)) : kPresets[index];
-    const int kept = scheme.Style() & ~(COOL_REFLECTIONS | COOL_AUTOSHADES);
-    scheme.SetStyle(kept | (preset.style & COOL_REFLECTIONS) | COOL_AUTOSHADES);
-    scheme.SetColor(clrFace, preset.face);
-    scheme.SetColor(clrText, preset.text);
-    scheme.SetColor(clrCtrl, preset.ctrl);
-    scheme.SetColor(clrMeterHigh, preset.meterHigh);
-    scheme.SetColor(clrMeterLow, preset.meterLow);
+    ApplyCoolRecord(scheme, preset.Record());
     return true;
 }

@@ -49,6 +49,11 @@ enum : UINT {
     WM_COOL_GETBKRECT = 0x50F,    // lParam RECT*
 };
 
+// Where a window reacts to a change of its scheme: in SetColor, SetStyle or
+// InvalidateCache (overridden), or in its handling of the skin messages. A
+// parent hands over its whole scheme with every message, changed or not, so
+// each of these hears every hand-over; a reaction that depends on what
+// changed compares for itself.
 class CCoolScheme {
 public:
     CCoolScheme();
@@ -96,8 +101,8 @@ public:
     // and its pages) can pass the scheme on its own way.
     virtual void PropagateScheme(HWND parent);
     // Gives one child the whole scheme: the colours, `light` and `style`, by
-    // the skin messages. A skinned child gets only what differs from its own
-    // and passes the result on to its own children once, at the end.
+    // the skin messages, all of them whatever the child holds. A skinned
+    // child passes the result on to its own children once, at the end.
     void HandOverScheme(HWND child, POINT light, int style) const;
     // Copies the parent's composed background under the control into the back
     // buffer. True when a background was copied (the caller then marks the

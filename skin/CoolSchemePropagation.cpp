@@ -1,8 +1,5 @@
 // How a scheme reaches windows: the skin messages, the propagation from a
 // container to its children and the parent background under translucent controls.
-#include <algorithm>
-#include <iterator>
-
 #include "framework/Window.h"
 #include "skin/CoolBitmap.h"
 #include "skin/CoolDC.h"
@@ -79,31 +76,20 @@ void CCoolScheme::SendColors(HWND child) const {
 }
 
 void CCoolScheme::HandOverScheme(HWND child, POINT light, int style) const {
+    // Every window hears the whole scheme by the same messages, changed or
+    // not, so a reaction anywhere along SetColor, SetLightPoint and SetStyle
+    // sees every hand-over.
     CCoolScheme* held = dynamic_cast<CCoolScheme*>(fw::Window::FromHandle(child));
-    if (held == nullptr) {
-        SendColors(child);
-        ::SendMessageA(child, WM_COOL_SETLIGHT, 0, reinterpret_cast<LPARAM>(&light));
-        ::SendMessageA(child, WM_COOL_SETSTYLE, 0, style);
-        return;
+    if (held != nullptr) {
+        // Each message to a container would pass the whole scheme on to all
+        // of its children again: one of ours passes it on once, at the end.
+        held->holdPropagation_ = true;
+        held->propagationPending_ = false;
     }
-    // One of ours: only what differs goes as messages (a sheet hands its
-    // scheme on several times while it and its first page are set up, and
-    // each message costs), with the same end: the same scheme, and the
-    // cached images dropped as any skin message drops them.
-    const bool sameColors = std::equal(std::begin(colors_), std::end(colors_), std::begin(held->colors_));
-    const bool sameLight = held->light_.x == light.x && held->light_.y == light.y;
-    const bool sameStyle = (held->flags_ & kStyleFlagMask) == ToFlags(style);
-    const bool parent = ::GetWindow(child, GW_CHILD) != nullptr;
-    held->InvalidateCache();
-    // Each message to a container would pass the whole scheme on to all of
-    // its children again: it passes it on once, at the end.
-    held->holdPropagation_ = true;
-    held->propagationPending_ = false;
-    if (!sameColors) SendColors(child);
-    if (!sameLight) ::SendMessageA(child, WM_COOL_SETLIGHT, 0, reinterpret_cast<LPARAM>(&light));
-    // At least one message to a window with children: a container among
-    // them passes the scheme on even when its own has not changed.
-    if (!sameStyle || parent) ::SendMessageA(child, WM_COOL_SETSTYLE, 0, style);
+    SendColors(child);
+    ::SendMessageA(child, WM_COOL_SETLIGHT, 0, reinterpret_cast<LPARAM>(&light));
+    ::SendMessageA(child, WM_COOL_SETSTYLE, 0, style);
+    if (held == nullptr) return;
     held->holdPropagation_ = false;
     if (held->propagationPending_) {
         held->propagationPending_ = false;

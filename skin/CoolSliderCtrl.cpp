@@ -1,4 +1,6 @@
 #include "skin/CoolSliderCtrl.h"
+#include "skin/CoolFace.h"
+#include "skin/CoolLayer.h"
 
 #include <windowsx.h>
 
@@ -225,20 +227,15 @@ void CCoolSliderCtrl::DrawGroove(CCoolDC& dc, const RECT& channel, int state) {
                            {Color(clrCtrl), Color(clrCtrlBright)}};   // focus
     const int width = Width(channel), height = Height(channel);
     CCoolBitmap& groove = grooves_[state];
-    if (width <= 0 || height <= 0 || !groove.IsEmpty()) return;
-    if (!groove.CreateCompatible(dc.Handle(), width, height)) return;
-    dirty_ |= kDirtyGroove;
-    CCoolMemoryDC layerDc;
-    CCoolLayerScope into(layerDc, groove);
-    if (!into) return;
-    const RECT all{0, 0, width, height};
-    if (HasStyle(COOL_REFLECTIONS)) {
-        POINT light{width / 2, height / 2};
-        layerDc.FillReflection(&all, looks[state].edge, looks[state].centre, &light, 1);
-    } else {
-        layerDc.FillSolidRect(all, looks[state].centre);
-    }
-    layerDc.Draw3dRect(all, Color(clrFaceShadow), Color(clrFaceLight));  // recessed
+    bool made = false;
+    EnsureCoolLayer(groove, dc.Handle(), width, height, [&](CCoolDC& layer) {
+        const RECT all{0, 0, width, height};
+        CoolFaceLook look = CentredFace(all, looks[state].edge, looks[state].centre);
+        look.form = kCoolFaceSimple;
+        FillCoolFace(layer, all, *this, look);
+        layer.Draw3dRect(all, Color(clrFaceShadow), Color(clrFaceLight));  // recessed
+    }, &made);
+    if (made) dirty_ |= kDirtyGroove;
 }
 
 void CCoolSliderCtrl::DrawThumb(CCoolDC& dc, RECT thumb) {
@@ -300,14 +297,7 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
         if ((dirty_ & kDirtyFace) && !face_.IsEmpty()) {
             CCoolMemoryDC layerDc;
             CCoolLayerScope into(layerDc, face_);
-            if (into) {
-                if (HasStyle(COOL_REFLECTIONS)) {
-                    POINT light = LightPoint();
-                    layerDc.FillReflection(&client, Color(clrFace), Color(clrFaceLight), &light, 0);
-                } else {
-                    layerDc.FillSolidRect(client, Color(clrFace));
-                }
-            }
+            if (into) FillCoolFace(layerDc, client, *this, SchemeFace(*this, Color(clrFace), Color(clrFaceLight)));
             dirty_ |= kDirtyComposite;
         }
     }
@@ -453,13 +443,6 @@ LRESULT CCoolSliderCtrl::WindowProc(UINT msg, WPARAM w, LPARAM l) {
 
 // The audio slider.
 
-void CAudioSlider::SetRange(int minimum, int maximum, bool redraw) {
-    Send(TBM_SETRANGEMIN, redraw ? TRUE : FALSE, minimum);
-    Send(TBM_SETRANGEMAX, redraw ? TRUE : FALSE, maximum);
-    levelA_ = maximum;
-    levelB_ = maximum;
-}
-
 void CAudioSlider::SetLevels(int levelA, int levelB) {
     levelA_ = levelA;
     levelB_ = levelB;
@@ -561,6 +544,15 @@ LRESULT CAudioSlider::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_LBUTTONDOWN:
         MoveToClick(l);
         break;
+    case TBM_SETRANGE:
+    case TBM_SETRANGEMIN:
+    case TBM_SETRANGEMAX: {
+        // However the range is set: both levels go to the maximum, so the
+        // meter starts empty and no bar of the old range stays.
+        const LRESULT result = CCoolSliderCtrl::WindowProc(msg, w, l);
+        levelA_ = levelB_ = fw::Trackbar::RangeMax();
+        return result;
+    }
     default:
         break;
     }

@@ -133,8 +133,8 @@ public:
     DWORD Options() const { return options_; }
     void SetOptions(DWORD options) { options_ = options; }
 
-    // The trackbar's range; both levels go to the maximum, so the meter starts empty.
-    void SetRange(int minimum, int maximum, bool redraw = true);
+    // The range is set as on every trackbar (SetRange, or the messages); a
+    // new range puts both levels at its maximum, so the meter starts empty.
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;

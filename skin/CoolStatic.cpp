@@ -6,6 +6,8 @@
 #include <string>
 
 #include "skin/CoolChildClip.h"
+#include "skin/CoolFace.h"
+#include "skin/CoolLayer.h"
 
 namespace {
 
@@ -159,22 +161,15 @@ void CCoolStatic::DrawBox(CCoolDC& dc, const RECT& client, bool disabled) {
     // A derived class's boxes without a disabled one: the enabled one serves.
     const bool useDisabled = disabled && !(ownBoxes_ && disabledBox_.IsEmpty());
     CCoolBitmap& box = useDisabled ? disabledBox_ : box_;
-    if (box.IsEmpty() && !ownBoxes_ && box.CreateCompatible(dc.Handle(), Width(client), Height(client))) {
-        CCoolMemoryDC layer;  // screen-compatible, as the layers are
-        CCoolLayerScope into(layer, box);
-        if (!into) {
-            box.Release();
-        } else {
+    if (!ownBoxes_) {
+        EnsureCoolLayer(box, dc.Handle(), Width(client), Height(client), [&](CCoolDC& layer) {
             if (useDisabled) {
                 layer.FillSolidRect(client, Color(clrCtrlDark));
-            } else if (HasStyle(COOL_REFLECTIONS)) {
-                POINT centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
-                layer.FillReflection(&client, Color(clrCtrlDark), Color(clrCtrl), &centre, 0);
             } else {
-                layer.FillSolidRect(client, Color(clrCtrl));
+                FillCoolFace(layer, client, *this, CentredFace(client, Color(clrCtrlDark), Color(clrCtrl)));
             }
             layer.Draw3dRect(client, Color(clrFaceLight), Color(clrFaceShadow));
-        }
+        });
     }
     if (!box.Draw(dc, 0, 0)) dc.FillSolidRect(client, Color(useDisabled ? clrCtrlDark : clrCtrl));
 }

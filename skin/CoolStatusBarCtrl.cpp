@@ -32,10 +32,12 @@ void CCoolStatusBarCtrl::DrawPart(CCoolDC& dc, const RECT& area, int index) {
     }
     if (kind & SBT_NOBORDERS) return;
     const RECT edge{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};
-    if (kind & SBT_POPOUT) {
-        dc.Draw3dRect(edge, Color(clrFaceLight), Color(clrFaceShadow));
-    } else {
+    // An ordinary part is sunken; every other kind (pop-out, right-to-left,
+    // no tab parsing) stands out.
+    if (kind == 0) {
         dc.Draw3dRect(edge, Color(clrFaceShadow), Color(clrFaceLight));
+    } else {
+        dc.Draw3dRect(edge, Color(clrFaceLight), Color(clrFaceShadow));
     }
 }
 

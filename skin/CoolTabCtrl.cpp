@@ -132,15 +132,12 @@ void CCoolTabCtrl::Render(CCoolDC& dc, const RECT& client) {
     RECT tab{};
     for (int i = 0; own_.Call(window, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tab)); ++i) {
         const bool isSelected = i == selected;
+        // A button is filled like the face, lit at its own centre.
+        if (buttons) FillCoolFace(dc, tab, *this, CoolFaceLook{shadow, light, CoolCentre(tab), Color(clrFace)});
         if (isSelected) {
             const RECT page{client.left + 1, tab.bottom + 1, client.right - 1, client.bottom - 1};
             if (!buttons) {
-                if (HasStyle(COOL_REFLECTIONS)) {
-                    POINT centre{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
-                    dc.FillReflection(&tab, Color(clrCtrlDark), Color(clrCtrl), &centre, 0);
-                } else {
-                    dc.FillSolidRect(tab, Color(clrCtrl));
-                }
+                FillCoolFace(dc, tab, *this, CentredFace(tab, Color(clrCtrlDark), Color(clrCtrl)));
                 dc.Draw3dRect(Inset(tab, 1), shadow, light);
             }
             dc.Draw3dRect(tab, shadow, light);

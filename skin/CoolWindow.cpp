@@ -173,7 +173,7 @@ void CCoolWindowCore::TrackCaptureHover(WPARAM keys, LPARAM position) {
 void CCoolWindowCore::TrackTimerHover() {
     if (hoverTimerRunning_) return;
     HWND window = CoolHandle();
-    if (::SetTimer(window, hoverTimer_, kHoverPeriod, nullptr) == 0) return;
+    if (::SetTimer(window, hoverTimer_, hoverPeriod_, nullptr) == 0) return;
     hoverTimerRunning_ = true;
     hover_ = true;
     OnHoverChanged(true);

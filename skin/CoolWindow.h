@@ -32,6 +32,10 @@ public:
     static constexpr std::size_t kMaxMessageString = 255;
 
     bool IsHovering() const { return hover_; }
+    // Milliseconds between the hover polls of a window that polls by timer
+    // (kHoverPeriod unless set; the applet's combo box polls every 10 ms).
+    UINT HoverPeriod() const { return hoverPeriod_; }
+    void SetHoverPeriod(UINT milliseconds) { hoverPeriod_ = milliseconds; }
 
     // Drops the back buffer and, through DropCache, every cached image of
     // the class; the next paint rebuilds them.
@@ -66,7 +70,9 @@ protected:
     virtual void DropCache() {}
     // Hover began or ended. The default repaints without erasing.
     virtual void OnHoverChanged(bool hovering);
-    // After a skin message was answered on the scheme.
+    // After a skin message was answered on the scheme. Every hand-over from
+    // a parent sends every skin message (see CCoolScheme), so a reaction
+    // here hears each one; cached images belong in DropCache all the same.
     virtual void OnSchemeMessage(UINT /*msg*/) {}
     // Messages whose default processing would paint the standard control
     // on screen: they are passed on with the window briefly hidden.
@@ -126,6 +132,7 @@ private:
     CCoolBitmap backBuffer_;
     HoverMode hoverMode_ = HoverMode::None;
     UINT_PTR hoverTimer_ = 0;
+    UINT hoverPeriod_ = kHoverPeriod;
     bool hoverTimerRunning_ = false;
     bool hover_ = false;
     bool statusOnHover_ = true;

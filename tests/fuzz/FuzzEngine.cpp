@@ -2,13 +2,19 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <psapi.h>
+
+#include "GuiObjectCount.h"
 #include "RegistrySnapshot.h"
+#include "framework/ExceptionBoundary.h"
 
 namespace fuzz {
 
@@ -269,6 +275,14 @@ void PumpMessages() {
     }
 }
 
+void CompareFully(RegistrySnapshot& snapshot) {
+    static uint64_t calls = 0;
+    if (++calls % kFullCompareEvery != 0) return;
+    if (!snapshot.Matches())
+        Fail("the registry copy is no longer as it was after set-up: an input among the last " +
+             std::to_string(kFullCompareEvery) + " before this one changed what the restore missed");
+}
+
 void Fail(const std::string& message) {
     std::fprintf(stderr, "fuzz: %s\n", message.c_str());
     std::fflush(stderr);
@@ -283,7 +297,14 @@ struct Progress {
     volatile LONG64 finished;  // inputs done by this worker
     volatile LONG done;        // 1 when every input has run
     volatile LONG64 processorTime;  // the worker's user and kernel time at its end, in 100 ns
+    volatile LONG runFailed;   // 1 when the final check found a fault of the run
+    volatile LONG started;     // 1 once the worker's set-up is done and its inputs begin
 };
+
+// How long a worker may take to start (process start, set-up) before it
+// counts as hung: a loaded machine starts a Wine process slowly, and that
+// time belongs to no input.
+constexpr ULONGLONG kStartBoundMs = 60000;
 
 // This process's user and kernel time so far, in 100 ns (the wineserver's
 // share of its requests is not in it).
@@ -313,36 +334,56 @@ struct Options {
     std::string dumpFile;
 };
 
-uint64_t ParseNumber(const char* text) { return std::strtoull(text, nullptr, 0); }
+}  // namespace
+
+bool ParseCount(const char* text, uint64_t& value) {
+    // Digits only (decimal, or hexadecimal after 0x), the whole text, and
+    // within 64 bits: "12x", "-1" or "" is no count.
+    if (text == nullptr || *text == '\0' || *text == '-' || *text == '+' || *text == ' ') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(text, &end, 0);
+    if (errno != 0 || end == text || *end != '\0') return false;
+    value = parsed;
+    return true;
+}
+
+namespace {
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        uint64_t number = 0;
         if (arg == "--inputs" && hasValue) {
-            options.inputs = ParseNumber(argv[++i]);
+            if (!ParseCount(argv[++i], options.inputs)) return false;
         } else if (arg == "--seed" && hasValue) {
-            options.seed = ParseNumber(argv[++i]);
+            if (!ParseCount(argv[++i], options.seed)) return false;
         } else if (arg == "--timeout-ms" && hasValue) {
-            options.timeoutMs = static_cast<DWORD>(ParseNumber(argv[++i]));
+            if (!ParseCount(argv[++i], number) || number == 0 || number > 0xFFFFFFFEull) return false;
+            options.timeoutMs = static_cast<DWORD>(number);
         } else if (arg == "--replay" && hasValue) {
             options.replay = true;
-            options.replaySeed = ParseNumber(argv[++i]);
+            if (!ParseCount(argv[++i], options.replaySeed)) return false;
         } else if (arg == "--dump" && i + 2 < argc) {
             options.dump = true;
-            options.replaySeed = ParseNumber(argv[++i]);
+            if (!ParseCount(argv[++i], options.replaySeed)) return false;
             options.dumpFile = argv[++i];
         } else if (arg == "--workers" && hasValue) {
-            options.workers = static_cast<uint32_t>(ParseNumber(argv[++i]));
-            if (options.workers < 1 || options.workers > 16) return false;
+            if (!ParseCount(argv[++i], number) || number < 1 || number > 16) return false;
+            options.workers = static_cast<uint32_t>(number);
         } else if (arg == "--worker" && i + 6 < argc) {
             options.worker = true;
             options.mapping = argv[++i];
-            options.slot = static_cast<uint32_t>(ParseNumber(argv[++i]));
-            options.workers = static_cast<uint32_t>(ParseNumber(argv[++i]));
+            uint64_t slot = 0, workers = 0;
+            if (!ParseCount(argv[++i], slot) || !ParseCount(argv[++i], workers) || workers < 1 || workers > 16 ||
+                slot >= workers)
+                return false;
+            options.slot = static_cast<uint32_t>(slot);
+            options.workers = static_cast<uint32_t>(workers);
             options.scratch = argv[++i];
             options.machineCopy = argv[++i];
-            options.from = ParseNumber(argv[++i]);
+            if (!ParseCount(argv[++i], options.from)) return false;
         } else {
             return false;
         }
@@ -376,9 +417,82 @@ LONG WINAPI EndOnException(EXCEPTION_POINTERS* info) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// What inputs may not do without crashing: damage a heap, leave GDI
+// objects, windows, handles or memory behind, or throw an exception that the
+// framework stops at a window procedure. The heaps are validated every
+// kHeapEvery inputs; the counts are taken after the first kWarmUp inputs
+// (caches made) and compared every kCountEvery inputs.
+class Watch {
+public:
+    static constexpr uint64_t kWarmUp = 50;
+    static constexpr uint64_t kHeapEvery = 100;
+    static constexpr uint64_t kCountEvery = 500;
+
+    Watch() {
+        // A damaged heap ends the process at once instead of going on.
+        ::HeapSetInformation(nullptr, HeapEnableTerminationOnCorruption, nullptr, 0);
+        fw::SetExceptionBoundaryHook([](const char* where) { Fail(std::string("an exception stopped at ") + where); });
+    }
+    ~Watch() { fw::SetExceptionBoundaryHook(nullptr); }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    // After `run` inputs of this worker, the last of them `index`.
+    void After(uint64_t run, uint64_t index) {
+        if (run % kHeapEvery == 0) CheckHeaps(index);
+        if (run == kWarmUp) {
+            baseline_ = Take();
+            baselineIndex_ = index;
+        } else if (run > kWarmUp && run % kCountEvery == 0) {
+            const Counts now = Take();
+            Compare("GDI objects", baseline_.gdi, now.gdi, 32, index);
+            Compare("windows", baseline_.windows, now.windows, 4, index);
+            Compare("handles", baseline_.handles, now.handles, 64, index);
+            Compare("private bytes", baseline_.privateBytes, now.privateBytes, 64ull << 20, index);
+        }
+    }
+
+private:
+    struct Counts {
+        uint64_t gdi = 0;
+        uint64_t windows = 0;
+        uint64_t handles = 0;
+        uint64_t privateBytes = 0;
+    };
+    static Counts Take() {
+        Counts counts;
+        counts.gdi = static_cast<uint64_t>(fwtest::GdiObjectCount());
+        counts.windows = static_cast<uint64_t>(fwtest::ThreadWindowCount());
+        DWORD handles = 0;
+        if (::GetProcessHandleCount(::GetCurrentProcess(), &handles)) counts.handles = handles;
+        PROCESS_MEMORY_COUNTERS_EX memory{};
+        if (::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                                   sizeof memory))
+            counts.privateBytes = memory.PrivateUsage;
+        return counts;
+    }
+    void Compare(const char* what, uint64_t before, uint64_t now, uint64_t slack, uint64_t index) const {
+        if (now <= before + slack) return;
+        Fail(std::string(what) + " grew from " + std::to_string(before) + " to " + std::to_string(now) +
+             " between inputs " + std::to_string(baselineIndex_) + " and " + std::to_string(index));
+    }
+    static void CheckHeaps(uint64_t index) {
+        HANDLE heaps[64];
+        const DWORD count = ::GetProcessHeaps(64, heaps);
+        for (DWORD i = 0; i < count && i < 64; ++i) {
+            if (!::HeapValidate(heaps[i], 0, nullptr))
+                Fail("a heap is damaged (found after input " + std::to_string(index) + ")");
+        }
+    }
+
+    Counts baseline_;
+    uint64_t baselineIndex_ = 0;
+};
+
 int RunWorker(const Options& options, const Target& target) {
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     ::SetUnhandledExceptionFilter(EndOnException);
+    Watch watch;
     HANDLE mapping = ::OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, options.mapping.c_str());
     if (mapping == nullptr || options.workers < 1 || options.slot >= options.workers) return 2;
     auto* shown = static_cast<Progress*>(
@@ -389,10 +503,18 @@ int RunWorker(const Options& options, const Target& target) {
     if (!UseMachineCopy(target, options.machineCopy)) return 2;
     const IdleWindow idle;
     if (target.setUp) target.setUp();
+    progress->started = 1;
+    uint64_t run = 0;
     for (uint64_t index = options.from; index < options.inputs; index += options.workers) {
         progress->current = static_cast<LONG64>(index);
         target.run(InputSeed(options.seed, index));
+        watch.After(++run, index);
         progress->finished = progress->finished + 1;
+    }
+    const std::string fault = target.finalCheck ? target.finalCheck() : std::string();
+    if (!fault.empty()) {
+        std::printf("%s: the run failed: %s\n", target.name.c_str(), fault.c_str());
+        progress->runFailed = 1;
     }
     if (target.tearDown) target.tearDown();
     progress->processorTime = OwnProcessorTime();
@@ -437,6 +559,7 @@ struct WorkerSlot {
     uint64_t from = 0;
     LONG64 seen = 0;
     uint64_t changedAt = 0;
+    bool startSeen = false;
 };
 
 int RunSupervisor(const Options& options, const Target& target, const char* program) {
@@ -460,6 +583,7 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
     const std::string machineCopy = MachineCopyPath(target.name, ::GetCurrentProcessId());
 
     std::vector<Failure> failures;
+    uint64_t runFailures = 0;
     uint64_t ran = 0;
     double workerSeconds = 0;
     bool broken = false;
@@ -471,6 +595,9 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
         shown.finished = 0;
         shown.done = 0;
         shown.processorTime = 0;
+        shown.runFailed = 0;
+        shown.started = 0;
+        worker.startSeen = false;
         worker.from = from;
         worker.seen = shown.current;
         worker.changedAt = ::GetTickCount64();
@@ -499,6 +626,15 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
             if (worker.process == nullptr) continue;
             bool hung = false;
             if (::WaitForSingleObject(worker.process, 0) == WAIT_TIMEOUT) {
+                if (!worker.startSeen) {
+                    // The time bound of the first input runs from its start.
+                    if (shown.started) {
+                        worker.startSeen = true;
+                        worker.changedAt = ::GetTickCount64();
+                    } else if (::GetTickCount64() - worker.changedAt <= std::max<ULONGLONG>(kStartBoundMs, options.timeoutMs)) {
+                        continue;
+                    }
+                }
                 const LONG64 now = shown.current;
                 if (now != worker.seen) {
                     worker.seen = now;
@@ -516,7 +652,10 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
             ::CloseHandle(worker.process);
             worker.process = nullptr;
             ran += static_cast<uint64_t>(shown.finished);
-            if (!hung && code == 0 && shown.done) continue;
+            if (!hung && code == 0 && shown.done) {
+                if (shown.runFailed) ++runFailures;
+                continue;
+            }
             const uint64_t index = static_cast<uint64_t>(shown.current);
             if (!hung && shown.finished == 0 && index == worker.from && code == 2) {
                 std::fprintf(stderr, "%s: the worker did not start its inputs\n", target.name.c_str());
@@ -552,9 +691,10 @@ int RunSupervisor(const Options& options, const Target& target, const char* prog
     std::printf("%s: %" PRIu64 " inputs, %" PRIu64 " crashes, %" PRIu64 " hangs (run seed %" PRIu64 ", %u worker%s, %.1f s, the workers' own processor time %.1f s)\n",
                 target.name.c_str(), ran, crashes, hangs, options.seed, workers, workers == 1 ? "" : "s", seconds,
                 workerSeconds);
+    if (runFailures != 0) std::printf("%s: the run itself failed (see above)\n", target.name.c_str());
     std::fflush(stdout);
     if (broken) return 2;
-    return failures.empty() ? 0 : 1;
+    return failures.empty() && runFailures == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -585,8 +725,13 @@ int Main(int argc, char** argv, const Target& target) {
                 result = 2;
             }
         } else {
+            const Watch watch;  // the heap's and the window procedures' checks, for this one input
             if (target.setUp) target.setUp();
             target.run(options.replaySeed);
+            if (target.finalCheck) {
+                const std::string fault = target.finalCheck();
+                if (!fault.empty()) Fail(fault);
+            }
             if (target.tearDown) target.tearDown();
             std::printf("%s: input seed 0x%016" PRIX64 " ran to its end\n", target.name.c_str(), options.replaySeed);
         }

@@ -64,6 +64,10 @@ struct Target {
     std::function<Bytes(uint64_t inputSeed)> describe;
     // Once per process after the last input.
     std::function<void()> tearDown;
+    // After the last input, before tearDown: what the run as a whole left
+    // wrong, empty when nothing. A fault found only here belongs to no one
+    // input: it fails the run (exit code 1) without naming an input.
+    std::function<std::string()> finalCheck;
     // Registry trees below HKEY_LOCAL_MACHINE that the inputs read and may
     // change. The inputs run on a copy of them: before setUp the worker (or a
     // replay) copies them into a key of the run's own and points
@@ -85,8 +89,22 @@ const std::string& ScratchFolder();
 // Handles the messages the reader's windows were sent, so none pile up.
 void PumpMessages();
 
+class RegistrySnapshot;
+
+// Called once per input right after the registry copy was restored: every
+// kFullCompareEvery calls the copy is compared with the snapshot in full, so
+// a change the cheap restore missed is found within that many inputs (and
+// fails the input then, naming the stretch) instead of only at the end.
+constexpr uint64_t kFullCompareEvery = 200;
+void CompareFully(RegistrySnapshot& snapshot);
+
 // A reader did something it must not: prints the message and aborts.
 [[noreturn]] void Fail(const std::string& message);
+
+// A count or seed of the command line: the whole text a number (decimal, or
+// hexadecimal after 0x) within 64 bits. False for anything else ("12x", "-1",
+// "", "ten"), which the program refuses instead of running 0 inputs.
+bool ParseCount(const char* text, uint64_t& value);
 
 // The program's main:
 //   --inputs N       inputs to run (default 2000)

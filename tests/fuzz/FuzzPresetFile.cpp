@@ -81,6 +81,23 @@ fuzz::Bytes SavedFile(sim::Edition edition, bool changed) {
     return bytes.str();
 }
 
+// Sample-set files that exist, in the scratch folder: a short name, one with
+// blanks, and names whose whole path is one short of the set path's limit,
+// at it, one beyond it and at the system's path limit. The load takes a
+// custom set only when its file exists, so only these reach the setter.
+std::vector<std::string> MakeSetFiles() {
+    std::vector<std::string> paths = {fuzz::ScratchFolder() + "\\set.dls",
+                                      fuzz::ScratchFolder() + "\\my big set.dls"};
+    const std::string stem = fuzz::ScratchFolder() + "\\";
+    for (size_t length : {CSynthStore::kMaxSetFileLength - 1, CSynthStore::kMaxSetFileLength,
+                          CSynthStore::kMaxSetFileLength + 1, size_t{MAX_PATH - 1}}) {
+        if (length <= stem.size() + 4) continue;
+        paths.push_back(stem + std::string(length - stem.size() - 4, 's') + ".dls");
+    }
+    for (const std::string& path : paths) WriteFile(path, "RIFF");
+    return paths;
+}
+
 void SetUp() {
     cleanState = std::make_unique<fuzz::RegistrySnapshot>(kMachineTrees);
     std::vector<fuzz::Bytes> seeds = {
@@ -98,6 +115,8 @@ void SetUp() {
         "MidiCustomSetName  C:\\Program Files\\Sets\\big set.dls \t\r\nEQPresetName \t \nMidiHWVoices 017\n",
         std::string("junk\0\x01\xff", 7) + "\nMidiSWVoices 0x20",
     };
+    for (const std::string& path : MakeSetFiles())
+        seeds.push_back("MidiUseDefaultSet 0\nMidiCustomSetName " + path + "\nMidiHWVoices 32\n");
     cleanState->Restore();
     cleanState->Watch();
     mutator = std::make_unique<fuzz::Mutator>(std::move(seeds), 64 * 1024);
@@ -118,6 +137,7 @@ void Check(bool holds, const char* what) {
 void Run(uint64_t seed) {
     const Input input = MakeInput(seed);
     cleanState->RestoreChanged();
+    fuzz::CompareFully(*cleanState);
     std::unique_ptr<CCardMixer> mixer = StartCard(input.edition);
     WriteFile(InputPath(), input.file);
     FILE* file = std::fopen(InputPath().c_str(), "r");
@@ -146,14 +166,16 @@ void Run(uint64_t seed) {
     fuzz::PumpMessages();
 }
 
+// The cheap restore must have kept the copy exact all along: a full
+// comparison at the end finds what it ever missed, a fault of the run.
+std::string FinalCheck() {
+    if (!cleanState) return std::string();
+    cleanState->RestoreChanged();
+    return cleanState->Matches() ? std::string() : "the registry copy is no longer as it was after set-up";
+}
+
 void TearDown() {
     mutator.reset();
-    if (cleanState) {
-        // The cheap restore must have kept the copy exact all along: one full
-        // comparison at the end finds what it ever missed for good.
-        cleanState->RestoreChanged();
-        if (!cleanState->Matches()) fuzz::Fail("the registry copy is no longer as it was after set-up");
-    }
     cleanState.reset();
 }
 
@@ -170,6 +192,7 @@ int main(int argc, char** argv) {
         TearDown();
         return file;
     };
+    target.finalCheck = FinalCheck;
     target.tearDown = TearDown;
     target.machineTrees = kMachineTrees;
     target.volatileKeys = {kProfileSystem};

@@ -308,6 +308,7 @@ void ReadLikeThePages(CCardMixer& mixer) {
 void Run(uint64_t seed) {
     const Input input = MakeInput(seed);
     cleanState->RestoreChanged();
+    fuzz::CompareFully(*cleanState);
     for (const Change& change : input.changes) Write(slots[change.slot], change);
     for (const auto& [parent, name] : input.addedSets) {
         HKEY key = nullptr;
@@ -373,13 +374,14 @@ int main(int argc, char** argv) {
     target.setUp = SetUp;
     target.run = Run;
     target.describe = Describe;
+    target.finalCheck = [] {
+        // The cheap restore must have kept the copy exact all along: a full
+        // comparison at the end finds what it ever missed, a fault of the run.
+        if (!cleanState) return std::string();
+        cleanState->RestoreChanged();
+        return cleanState->Matches() ? std::string() : std::string("the registry copy is no longer as it was after set-up");
+    };
     target.tearDown = [] {
-        if (cleanState) {
-            // The cheap restore must have kept the copy exact all along: one
-            // full comparison at the end finds what it ever missed for good.
-            cleanState->RestoreChanged();
-            if (!cleanState->Matches()) fuzz::Fail("the registry copy is no longer as it was after set-up");
-        }
         cleanState.reset();
         setNames.reset();
     };

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -302,7 +303,7 @@ TEST_F(SharedCardTest, ListenersOfEndedWindowsAreDropped) {
         sim::SharedCard* card = sim::SharedCard::Get();
         sim::SharedCard::Lock lock(card);
         int used = 0;
-        for (const sim::SharedListener& listener : card->Memory().listeners) used += listener.process != 0;
+        card->ForEachListener([&used](const sim::SharedListener& listener) { used += listener.process != 0; });
         return used;
     };
     const int before = entries();
@@ -317,6 +318,51 @@ TEST_F(SharedCardTest, ListenersOfEndedWindowsAreDropped) {
     ASSERT_TRUE(sim::SetControlFromOutside(0, kMasterVolume, {5, 5}));
     EXPECT_EQ(entries(), before);
     EXPECT_EQ(sim::SimulatedMixerApi().Close(handle), MMSYSERR_NOERROR);
+}
+
+// A hidden window that counts the card's change messages it is posted.
+class ChangeWindow : public fw::Window {
+public:
+    int heard = 0;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+        if (msg == MM_MIXM_CONTROL_CHANGE) ++heard;
+        return fw::Window::WindowProc(msg, w, l);
+    }
+};
+
+// More open handles than the listener table's first part holds: every one,
+// the last too, hears a change made by another process.
+TEST_F(SharedCardTest, EveryOpenHandleHearsAChangeHoweverManyAreOpen) {
+    const size_t count = sim::kSharedListeners * 2 + 3;
+    std::vector<std::unique_ptr<ChangeWindow>> windows;
+    std::vector<HMIXER> handles;
+    for (size_t i = 0; i < count; ++i) {
+        windows.push_back(std::make_unique<ChangeWindow>());
+        ASSERT_TRUE(windows.back()->CreateHidden("shared card listener"));
+        HMIXER handle = nullptr;
+        ASSERT_EQ(sim::SimulatedMixerApi().Open(&handle, 0, reinterpret_cast<DWORD_PTR>(windows.back()->Handle()), 0,
+                                                CALLBACK_WINDOW),
+                  MMSYSERR_NOERROR);
+        handles.push_back(handle);
+    }
+    ToolRun run = RunTool("set \"Master Volume\" 2345 5432");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    auto deaf = [&windows] {
+        size_t none = 0;
+        for (const auto& window : windows) none += window->heard == 0;
+        return none;
+    };
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (deaf() != 0 && GetTickCount64() < deadline) {
+        fw::Application::PumpPending();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    EXPECT_EQ(deaf(), 0u);
+    EXPECT_GT(windows.back()->heard, 0) << "the last handle opened";
+    for (HMIXER handle : handles) EXPECT_EQ(sim::SimulatedMixerApi().Close(handle), MMSYSERR_NOERROR);
+    for (const auto& window : windows) DestroyWindow(window->Handle());
 }
 
 // The start-up helper hands the card named by the environment to the seams.
@@ -340,6 +386,19 @@ TEST(SimulatedCardStartUp, TheEnvironmentChoosesTheSeamsImplementation) {
             MIXERCAPSA caps{};
             ASSERT_EQ(DefaultMixerApi().GetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
             EXPECT_STREQ(caps.szPname, c.device);
+        }
+        if (c.edition == sim::Edition::Quintor) {
+            // The card in use is the machine's one: what another process
+            // sets there is what this process reads through the seams.
+            ToolRun run = RunTool("set \"Master Volume\" 777 888");
+            ASSERT_EQ(run.exitCode, 0u) << run.output;
+            CMixerDevice mixer{DefaultMixerApi()};
+            ASSERT_TRUE(mixer.Open("Quintor 5.1+", 1, 104));
+            DWORD left = 0, right = 0;
+            ASSERT_TRUE(mixer.GetValue(kMasterVolume, left, right));
+            EXPECT_EQ(left, 777u);
+            EXPECT_EQ(right, 888u);
+            ASSERT_TRUE(sim::ResetSharedCard());
         }
     }
     SetEnvironmentVariableA("BRAVA_SIMULATED_CARD", nullptr);

@@ -63,7 +63,7 @@ protected:
                     reinterpret_cast<LPARAM>(dialog.PresetList().Handle()));
     }
     static CColorSetupDialog::Record RecordOf(const CoolPreset& preset, DWORD style) {
-        return {preset.face, preset.text, preset.ctrl, preset.meterHigh, preset.meterLow, style};
+        return {preset.face, preset.text, preset.ctrl, preset.meterHigh, preset.meterLow, static_cast<int>(style)};
     }
 
     SkinnedSheetRig sheet_{1};
@@ -125,7 +125,9 @@ TEST_F(ColorSetup, EveryPresetEntryAppliesItsOwnRecord) {
         const CoolPreset& preset = CoolPresets()[index];
         SCOPED_TRACE(preset.name);
         Choose(dialog, preset.name);
-        EXPECT_EQ(dialog.WorkingRecord(), RecordOf(preset, static_cast<DWORD>(preset.style & COOL_REFLECTIONS)));
+        // The record hands back the dialog's whole style, the reflections the preset's.
+        EXPECT_EQ(dialog.WorkingRecord(),
+                  RecordOf(preset, static_cast<DWORD>((preset.style & COOL_REFLECTIONS) | COOL_EMBOSS | COOL_AUTOSHADES)));
         EXPECT_EQ(dialog.Color(clrFace), preset.face);
         EXPECT_EQ(dialog.Color(clrMeterHigh), preset.meterHigh);
         EXPECT_EQ(dialog.ColorButton(2).GetColorValue(), preset.ctrl);
@@ -157,20 +159,46 @@ TEST_F(ColorSetup, ReflectionsFollowThePresetAndTheToggle) {
     EXPECT_EQ(dialog.WorkingRecord()[5], static_cast<DWORD>(COOL_AUTOSHADES | COOL_EMBOSS));
 }
 
+// A translucent sheet (a background picture) without derived shades: every
+// way of choosing hands back its style whole but for the reflection bit, so
+// the picture stays translucent and the text embossed once the owner stores
+// the record; the preset's shades are derived all the same.
+TEST_F(ColorSetup, TheRecordKeepsTheSheetsStyleButTheReflections) {
+    sheet_.sheet.SetStyle(COOL_TRANSLUCENT | COOL_EMBOSS);
+    sheet_.sheet.PropagateScheme(sheet_.sheet.Handle());
+    fw::Scoped<ProbeColorDialog> dialog(sheet_.sheet.Handle());
+    ASSERT_TRUE(dialog.CreateModeless(sheet_.sheet.Handle()));
+    ASSERT_EQ(dialog.WorkingRecord().style, COOL_TRANSLUCENT | COOL_EMBOSS);
+    const int kept = COOL_TRANSLUCENT | COOL_EMBOSS | COOL_AUTOSHADES;
+    Choose(dialog, "Green");
+    EXPECT_EQ(dialog.WorkingRecord(), RecordOf(CoolPresets()[3], kept | COOL_REFLECTIONS));
+    EXPECT_EQ(dialog.Color(clrFaceShadow), CCoolScheme::ScaleColor(CoolPresets()[3].face, 0.5));
+    EXPECT_EQ(dialog.DemoSlider().Color(clrCtrlDark), CCoolScheme::ScaleColor(CoolPresets()[3].ctrl, 0.5));
+    Choose(dialog, "Black/White");
+    EXPECT_EQ(dialog.WorkingRecord(), RecordOf(CoolPresets()[5], kept));
+    Choose(dialog, "- Windows System -");
+    EXPECT_EQ(dialog.WorkingRecord().style, kept);
+    dialog.ReflectionsToggle().SetCheck(BST_UNCHECKED);
+    dialog.Send(WM_COMMAND, MAKEWPARAM(CColorSetupDialog::kReflectionsOff, BN_CLICKED),
+                reinterpret_cast<LPARAM>(dialog.ReflectionsToggle().Handle()));
+    EXPECT_EQ(dialog.WorkingRecord().style, kept | COOL_REFLECTIONS);
+    EXPECT_EQ(dialog.Style(), kept | COOL_REFLECTIONS);
+}
+
 TEST_F(ColorSetup, RandomIsNewInEveryNewSecond) {
     fw::Scoped<ProbeColorDialog> dialog(sheet_.sheet.Handle());
     ASSERT_TRUE(dialog.CreateModeless(sheet_.sheet.Handle()));
     dialog.now = 5000;
     Choose(dialog, "- Random -");
     const auto first = dialog.WorkingRecord();
-    EXPECT_EQ(first, RecordOf(MakeRandomPreset(5000), COOL_REFLECTIONS));
+    EXPECT_EQ(first, RecordOf(MakeRandomPreset(5000), COOL_REFLECTIONS | COOL_EMBOSS | COOL_AUTOSHADES));
     Choose(dialog, "Green");
     Choose(dialog, "- Random -");
     EXPECT_EQ(dialog.WorkingRecord(), first);
     dialog.now = 5001;
     Choose(dialog, "- Random -");
     EXPECT_NE(dialog.WorkingRecord(), first);
-    EXPECT_EQ(dialog.WorkingRecord(), RecordOf(MakeRandomPreset(5001), COOL_REFLECTIONS));
+    EXPECT_EQ(dialog.WorkingRecord(), RecordOf(MakeRandomPreset(5001), COOL_REFLECTIONS | COOL_EMBOSS | COOL_AUTOSHADES));
 }
 
 TEST_F(ColorSetup, WindowsSystemKeepsTheMeterColours) {
@@ -322,7 +350,7 @@ TEST_F(ColorSetup, ModalRunEndsWithOkOrCancel) {
         EXPECT_EQ(dialog.DoModal(), c.result);
         g_script = nullptr;
         EXPECT_TRUE(script.ran);
-        EXPECT_EQ(dialog.WorkingRecord(), RecordOf(CoolPresets()[5], 0));
+        EXPECT_EQ(dialog.WorkingRecord(), RecordOf(CoolPresets()[5], COOL_EMBOSS | COOL_AUTOSHADES));
         EXPECT_EQ(sheet_.sheet.Style(), sheetStyle);
         EXPECT_EQ(sheet_.sheet.Color(clrFace), sheetFace);
     }

@@ -2,7 +2,9 @@
 // bitmap: parking, restoring, resident wrappers and the drawing operations.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -287,6 +289,60 @@ TEST(Drawing, LoadFromFileReplacesTheContentAndFailsCleanly) {
     EXPECT_TRUE(bitmap.IsEmpty());
     EXPECT_EQ(bitmap.GetWidth(), 0);
     EXPECT_FALSE(bitmap.Draw(dc, 0, 0));
+}
+
+// Files whose headers point beyond what they hold are refused before the
+// system's loader reads them (it would read past the end); the first two
+// are inputs the background-picture fuzz program found.
+TEST(Drawing, LoadFromFileRefusesHeadersThatPointBeyondTheFile) {
+    const std::string path = WriteBitmapFile();
+    std::string good;
+    {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buffer[256];
+        size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, f)) > 0) good.append(buffer, read);
+        std::fclose(f);
+    }
+    ASSERT_EQ(good.size(), 14u + 40u + 24u);
+    auto set32 = [](std::string& data, size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) data[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    auto set16 = [](std::string& data, size_t at, uint32_t value) {
+        data[at] = static_cast<char>(value & 0xFF);
+        data[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> change;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"as written", [](std::string&) {}, true},
+        {"pixels far beyond the end (RLE8)", [&](std::string& d) { set32(d, 10, 65536); set16(d, 28, 8); set32(d, 30, BI_RLE8); set32(d, 34, 196); }, false},
+        {"cut short after the header", [&](std::string& d) { d.resize(57); set16(d, 28, 32); set32(d, 10, 3182); }, false},
+        {"more rows than the file holds", [&](std::string& d) { set32(d, 22, 40); }, false},
+        {"a palette that runs into the pixels", [&](std::string& d) { set16(d, 28, 8); set32(d, 46, 256); }, false},
+        {"no planes", [&](std::string& d) { set16(d, 26, 0); }, false},
+        {"a width of zero", [&](std::string& d) { set32(d, 18, 0); }, false},
+        {"a header of unknown size", [&](std::string& d) { set32(d, 14, 41); }, false},
+        {"not BM", [&](std::string& d) { d[0] = 'X'; }, false},
+        {"top-down", [&](std::string& d) { set32(d, 22, static_cast<uint32_t>(-2)); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string data = good;
+        c.change(data);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(data.data(), 1, data.size(), f);
+        std::fclose(f);
+        CCoolBitmap bitmap;
+        EXPECT_EQ(bitmap.LoadFromFile(path.c_str()), c.loads);
+        EXPECT_EQ(bitmap.IsEmpty(), !c.loads);
+    }
+    ::DeleteFileA(path.c_str());
 }
 
 }  // namespace

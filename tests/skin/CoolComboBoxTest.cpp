@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ControlProbes.h"
+#include "SkinWindowProbes.h"
 #include "skin/CoolComboBox.h"
 
 namespace {
@@ -109,6 +110,30 @@ TEST_F(ComboTest, PressFocusHoverAndDisablingEachShow) {
 
     combo.Enable(false);
     EXPECT_EQ(Extent(*PrintClient(combo.Handle()), combo.Color(clrTextDim), WholeOf(*normal)), text);
+}
+
+// Hover tells the main window which control the mouse rests on: the id, or
+// the scheme's own status text; the first poll outside clears it.
+TEST_F(ComboTest, HoverSendsTheStatusTextAndThePollOutsideClearsIt) {
+    RecordingApplication app;
+    fw::Scoped<CCoolComboBox> combo;
+    Make(combo, CBS_DROPDOWNLIST, 322);
+    const RECT window = combo.WindowRect();
+    const POINT over{(window.left + window.right) / 2, (window.top + window.bottom) / 2};
+    for (const char* text : {static_cast<const char*>(nullptr), "Choose a preset"}) {
+        SCOPED_TRACE(text != nullptr ? text : "the id");
+        if (text != nullptr) combo.SetStatusText(text);
+        app.Received().clear();
+        ASSERT_TRUE(::SetCursorPos(over.x, over.y));
+        ::SendMessageA(combo.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 5));
+        PumpFor(250);
+        EXPECT_TRUE(combo.IsHovering());
+        ASSERT_TRUE(::SetCursorPos(5, 5));
+        PumpFor(350);
+        EXPECT_FALSE(combo.IsHovering());
+        EXPECT_EQ(app.Received(), (std::vector<StatusMessage>{text != nullptr ? StatusText(text) : StatusId(322),
+                                                              StatusCleared()}));
+    }
 }
 
 TEST_F(ComboTest, TheEditFieldAndTheDropDownListShowTheTextOnTheFace) {

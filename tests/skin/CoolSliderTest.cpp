@@ -6,9 +6,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -242,6 +244,61 @@ TEST_F(SliderTest, TheAudioMeterRunsBetweenItsTwoLevels) {
     EXPECT_EQ(BarExtent(*ScreenShot(slider.Handle()), true, x, 0, 150).first, at(60));
 }
 
+// The range set through the base class (as the mixer controls hold their
+// sliders) or by message: both levels go to the new maximum and no bar of
+// the old range stays.
+TEST_F(SliderTest, ANewRangeEmptiesTheAudioMeterHoweverItIsSet) {
+    fw::Scoped<CAudioSlider> slider;
+    Make(slider, TBS_VERT | TBS_NOTICKS | TBS_ENABLESELRANGE | TBS_NOTHUMB, RECT{10, 10, 34, 160});
+    RECT meter = Channel(slider);
+    ::InflateRect(&meter, -2, -2);
+    const int x = (meter.left + meter.right) / 2;
+    slider.SetLevelA(20);
+    slider.SetLevelB(100);
+    ASSERT_NE(BarExtent(*PrintClient(slider.Handle()), true, x, 0, 150).first, -1);
+
+    CCoolSliderCtrl& base = slider;
+    base.SetRange(0, 200);
+    EXPECT_EQ(slider.LevelA(), 200);
+    EXPECT_EQ(slider.LevelB(), 200);
+    EXPECT_EQ(BarExtent(*PrintClient(slider.Handle()), true, x, 0, 150).first, -1);
+
+    slider.SetLevelA(20);
+    ASSERT_NE(BarExtent(*PrintClient(slider.Handle()), true, x, 0, 150).first, -1);
+    slider.Send(TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+    EXPECT_EQ(slider.LevelA(), 100);
+    EXPECT_EQ(BarExtent(*PrintClient(slider.Handle()), true, x, 0, 150).first, -1);
+}
+
+// A range from a minimum other than 0: one bar is placed by level − minimum;
+// the split bars take the levels as they are.
+TEST_F(SliderTest, TheMeterOfARangeNotFromZero) {
+    struct Case {
+        bool split;
+        int minimum, maximum, a, b;
+        int from;  // the first bar's start, in units of the range from the meter's top
+    };
+    for (const Case& c : {Case{false, -50, 50, -20, 50, 30}, Case{false, 100, 200, 140, 200, 40},
+                          Case{true, 20, 120, 60, 100, 60}}) {
+        SCOPED_TRACE(std::to_string(c.minimum) + (c.split ? " split" : ""));
+        fw::Scoped<CAudioSlider> slider;
+        Make(slider, TBS_VERT | TBS_NOTICKS | TBS_ENABLESELRANGE | TBS_NOTHUMB, RECT{10, 10, 34, 160});
+        slider.SetRange(c.minimum, c.maximum);
+        if (c.split) slider.SetOptions(CAudioSlider::kSplitMeter);
+        slider.SetLevelA(c.a);
+        slider.SetLevelB(c.b);
+        RECT meter = Channel(slider);
+        ::InflateRect(&meter, -2, -2);
+        const double scale = (meter.bottom - meter.top) / double(c.maximum - c.minimum);
+        const int x = c.split ? meter.left : (meter.left + meter.right) / 2;
+        const auto bar = BarExtent(*PrintClient(slider.Handle()), true, x, 0, 150);
+        EXPECT_EQ(bar.first, meter.top + static_cast<int>(std::trunc(scale * c.from)));
+        if (!c.split) {
+            EXPECT_EQ(bar.second, meter.top + static_cast<int>(std::trunc(scale * (c.b - c.minimum))) - 1);
+        }
+    }
+}
+
 TEST_F(SliderTest, TheSliderMeterShowsTheSelection) {
     fw::Scoped<CCoolSliderCtrl> slider;
     Make(slider, TBS_HORZ | TBS_NOTICKS | TBS_ENABLESELRANGE | TBS_NOTHUMB, RECT{10, 10, 160, 40});
@@ -336,6 +393,46 @@ TEST_F(SliderTest, TicksAreBrightOnTheSideOfTheValueReached) {
             EXPECT_EQ(pixel, slider.Color(bright ? clrText : clrTextDim))
                 << (c.vertical ? "vertical" : "horizontal") << " position " << c.position << " tick " << value;
         }
+    }
+}
+
+// The tick areas beside the thumb: on the side or sides the style names, and
+// never within 4 pixels of the client's edge.
+TEST_F(SliderTest, TicksStandOnTheSidesTheStyleNamesAndKeepOffTheEdge) {
+    struct Case {
+        bool vertical;
+        DWORD style;
+        bool leading, trailing;  // above / left of the thumb, below / right of it
+    };
+    const Case cases[] = {{false, TBS_TOP, true, false}, {false, TBS_BOTH, true, true}, {false, 0, false, true},
+                          {true, TBS_LEFT, true, false}, {true, TBS_BOTH, true, true}, {true, 0, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.vertical ? "vertical " : "horizontal ") + std::to_string(c.style));
+        fw::Scoped<CCoolSliderCtrl> slider;
+        const RECT rect = c.vertical ? RECT{10, 10, 56, 160} : RECT{10, 10, 160, 56};
+        Make(slider, (c.vertical ? TBS_VERT : TBS_HORZ) | TBS_AUTOTICKS | c.style, rect);
+        slider.SetTicFreq(10);
+        slider.SetPos(50);
+        auto shot = PrintClient(slider.Handle());
+        const RECT thumb = slider.ThumbRect();
+        const int w = shot->Width(), h = shot->Height();
+        auto ticks = [&](RECT area) {
+            int count = 0;
+            for (int y = std::max(0L, area.top); y < std::min(static_cast<LONG>(h), area.bottom); ++y)
+                for (int x = std::max(0L, area.left); x < std::min(static_cast<LONG>(w), area.right); ++x) {
+                    const COLORREF c = shot->At(x, y);
+                    count += c == slider.Color(clrText) || c == slider.Color(clrTextDim);
+                }
+            return count;
+        };
+        const RECT leading = c.vertical ? RECT{0, 0, thumb.left, h} : RECT{0, 0, w, thumb.top};
+        const RECT trailing = c.vertical ? RECT{thumb.right, 0, w, h} : RECT{0, thumb.bottom, w, h};
+        EXPECT_EQ(ticks(leading) > 0, c.leading);
+        EXPECT_EQ(ticks(trailing) > 0, c.trailing);
+        const RECT nearStart = c.vertical ? RECT{0, 0, 4, h} : RECT{0, 0, w, 4};
+        const RECT nearEnd = c.vertical ? RECT{w - 4, 0, w, h} : RECT{0, h - 4, w, h};
+        EXPECT_EQ(ticks(nearStart), 0);
+        EXPECT_EQ(ticks(nearEnd), 0);
     }
 }
 
@@ -545,6 +642,35 @@ TEST_F(SliderTest, TheBorderTakesTheSchemesEdges) {
 
 // Every paint of every kind and every window's life leaves the counts of GDI
 // objects and windows where they were.
+// The other two extended styles: a modal frame is raised with a ring of the
+// face inside it; a window edge (which the system keeps only with a dialog
+// frame) is sunken.
+TEST_F(SliderTest, AModalFrameAndAWindowEdgeTakeTheSchemesEdgesToo) {
+    struct Case {
+        DWORD style, exStyle;
+        int outer[2];  // slots: top-left, bottom-right of the outer ring
+        int inner;     // the second ring's colour, -1: not checked
+    };
+    const Case cases[] = {{0, WS_EX_DLGMODALFRAME, {clrFaceLight, clrFaceShadow}, clrFace},
+                          {WS_DLGFRAME, WS_EX_WINDOWEDGE, {clrFaceShadow, clrFaceLight}, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exStyle);
+        fw::Scoped<CCoolSliderCtrl> slider;
+        slider.SetStyle(COOL_AUTOSHADES);
+        ASSERT_TRUE(slider.CreateControl(TRACKBAR_CLASSA, "", WS_CHILD | WS_VISIBLE | TBS_HORZ | c.style,
+                                         RECT{10, 10, 160, 44}, host.Handle(), 100, c.exStyle));
+        ::RedrawWindow(slider.Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        auto shot = ScreenShot(slider.Handle());
+        const int w = shot->Width(), h = shot->Height();
+        EXPECT_EQ(shot->At(0, 0), slider.Color(c.outer[0]));
+        EXPECT_EQ(shot->At(w - 1, h - 1), slider.Color(c.outer[1]));
+        if (c.inner >= 0) {
+            EXPECT_EQ(shot->At(1, 1), slider.Color(c.inner));
+            EXPECT_EQ(shot->At(w - 2, h - 2), slider.Color(c.inner));
+        }
+    }
+}
+
 TEST_F(SliderTest, PaintsAndLivesLeaveNoObjectsBehind) {
     auto exercise = [this](auto& slider, int round) {
         slider.SetPos(round % 100);

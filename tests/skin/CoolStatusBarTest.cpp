@@ -64,6 +64,20 @@ TEST_F(StatusBarTest, EachPartShowsItsTextAndTheFrameOfItsKind) {
     EXPECT_EQ(TextIn(*disabled, bar.Color(clrTextDim), 0, 80, height), TextIn(*shot, kTestText, 0, 80, height));
 }
 
+// Only an ordinary part is sunken: right-to-left reading or no tab parsing
+// alone is a kind of its own and stands out as a pop-out part does.
+TEST_F(StatusBarTest, EveryKindButTheOrdinaryStandsOut) {
+    const COLORREF light = bar.Color(clrFaceLight), shadow = bar.Color(clrFaceShadow);
+    const int bottom = height - 2;
+    for (int kind : {SBT_RTLREADING, SBT_NOTABPARSING, SBT_POPOUT, 0}) {
+        SCOPED_TRACE(kind);
+        bar.SetPartText(1, "Kind", kind);
+        auto shot = PrintClient(bar.Handle());
+        EXPECT_EQ(shot->At(81, 1), kind == 0 ? shadow : light);
+        EXPECT_EQ(shot->At(158, bottom), kind == 0 ? light : shadow);
+    }
+}
+
 TEST_F(StatusBarTest, TheSimpleModeShowsOneTextOverTheWholeBar) {
     ::SendMessageA(bar.Handle(), SB_SIMPLE, TRUE, 0);
     ::SendMessageA(bar.Handle(), SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>("Simple text"));

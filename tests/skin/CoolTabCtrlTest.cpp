@@ -120,6 +120,26 @@ TEST_F(TabTest, ButtonTabsShowTheFaceAndEngravedCaptions) {
     EXPECT_EQ(shot->At(x - 1, selectedText.top - 1), tabs.Color(clrFaceShadow));
 }
 
+// With reflections each button is lit at its own centre: brighter there
+// than at its ends, though the control's light point lies far to the right.
+TEST_F(TabTest, WithReflectionsEachButtonShowsItsOwnLitFace) {
+    fw::Scoped<CCoolTabCtrl> tabs;
+    Make(tabs, TCS_BUTTONS | TCS_FIXEDWIDTH, COOL_REFLECTIONS);
+    tabs.Send(TCM_SETITEMSIZE, 0, MAKELPARAM(80, 36));
+    POINT light{300, 140};
+    tabs.SetLightPoint(&light);
+    auto shot = PrintClient(tabs.Handle());
+    auto brightness = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        const RECT tab = Tab(tabs, i);
+        const int y = tab.top + 4;  // above the caption
+        const int middle = brightness(shot->At((tab.left + tab.right) / 2, y));
+        EXPECT_GT(middle, brightness(shot->At(tab.left + 3, y)));
+        EXPECT_GT(middle, brightness(shot->At(tab.right - 4, y)));
+    }
+}
+
 TEST_F(TabTest, OutsideASheetOnlyAClickOnAnEnabledTabChangesTheSelection) {
     fw::Scoped<CCoolTabCtrl> tabs;
     Make(tabs, 0);

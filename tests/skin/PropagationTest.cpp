@@ -2,6 +2,7 @@
 // containers and controls, and the parent background under a translucent control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -181,6 +182,39 @@ TEST_F(SchemeTree, AContainerThatHasTheSchemeStillPassesItOnToAChildThatDiffers)
     EXPECT_EQ(corner.Style(), root.Style());
     EXPECT_GT(corner.invalidations, before);
     EXPECT_GT(centred.invalidations, centredBefore);  // unchanged, yet its cached images are dropped
+}
+
+// A control that reacts in SetColor and SetStyle rather than in its cache.
+class ReactingControl : public SchemeControl {
+public:
+    std::vector<int> colours;
+    int styles = 0;
+    void SetColor(int slot, COLORREF colour) override {
+        colours.push_back(slot);
+        CCoolScheme::SetColor(slot, colour);
+    }
+    void SetStyle(int style) override {
+        ++styles;
+        CCoolScheme::SetStyle(style);
+    }
+};
+
+// One path for every hand-over: a control already holding the scheme hears
+// every colour and the style again, so a reaction in SetColor or SetStyle
+// misses none.
+TEST_F(SchemeTree, AHandOverWhereNothingChangedStillReachesSetColorAndSetStyle) {
+    fw::Scoped<ReactingControl> reacting;
+    ASSERT_TRUE(CreateChild(reacting, page.Handle(), 120, 60, 40, 20));
+    root.PropagateScheme(root.Handle());
+    reacting.colours.clear();
+    reacting.styles = 0;
+
+    root.PropagateScheme(root.Handle());
+
+    EXPECT_EQ(reacting.colours.size(), static_cast<size_t>(kCoolColorCount));
+    for (int slot = 0; slot < kCoolColorCount; ++slot)
+        EXPECT_NE(std::find(reacting.colours.begin(), reacting.colours.end(), slot), reacting.colours.end()) << slot;
+    EXPECT_EQ(reacting.styles, 1);
 }
 
 // A container scheme whose shades are not all derived from its base colours.
