@@ -394,7 +394,7 @@ TEST_F(EqPageTest, LevelWordsHoldAndMark) {
     ShowEq(true, false);  // no timer: the test ticks
     FixedSignal({0, 32768, 3277, 100, 0xFFFFFFFFu, 8192, 0, 0, 0, 0});
     Eq().MeterTick();
-    const int levels[] = {100, -100, 45, 95, -100, 21, 100, 100, 100, 100};
+    const int levels[] = {100, -100, 45, 98, -100, -2, 100, 100, 100, 100};
     for (int band = 0; band < 10; ++band) {
         EXPECT_EQ(Eq().AudioSlider(band)->LevelA(), levels[band]) << band;
         EXPECT_EQ(Eq().AudioSlider(band)->LevelB(), 100) << band;
@@ -415,11 +415,11 @@ TEST_F(EqPageTest, LevelWordsHoldAndMark) {
         EXPECT_EQ(quiet.PeakHold(), 100);
         EXPECT_EQ(quiet.Options() & CAudioSlider::kHoldMark, 0u);
     }
-    // A refused request changes nothing.
+    // An unanswered request reads as silence: the hold goes on sinking.
     FixedSignal(std::vector<DWORD>(10, 32768));
     sim::RefuseDriverRequest(IOCTL_SF_COMMAND, SFCMD_EQ_LEVELS);
     Eq().MeterTick();
-    EXPECT_EQ(loud.PeakHold(), -97);
+    EXPECT_EQ(loud.PeakHold(), -96);
     EXPECT_EQ(quiet.LevelA(), 100);
 }
 
