@@ -204,7 +204,8 @@ void CQVP4PageEQ::MeterTick() {
         const int hold = previousHold + 1 < level ? previousHold + 1 : level;
         const DWORD options = previousHold < kSilence ? (slider.Options() | CAudioSlider::kHoldMark)
                                                       : (slider.Options() & ~CAudioSlider::kHoldMark);
-        const bool shown = level != kSilence || hold != previousHold || options != slider.Options();
+        // Painted only when the picture changes: the bar, the hold or its mark.
+        const bool shown = level != slider.LevelA() || hold != previousHold || options != slider.Options();
         slider.SetPeakHold(hold);
         slider.SetOptions(options);
         if (shown) {

@@ -523,6 +523,42 @@ TEST_F(EqPageTest, AHotKeyAndAPresetFileRefreshThePage) {
     EXPECT_FALSE(Eq().Modified());
 }
 
+// Every text of the page fits its control in each of the six languages: a
+// skinned static keeps its width less 4 pixels for text, a button less 6.
+TEST_F(EqPageTest, EveryTextFitsItsControlInEachLanguage) {
+    const LCID previous = ::GetThreadLocale();
+    for (LANGID language : {0x0407, 0x0409, 0x040C, 0x0410, 0x0413, 0x0C0A}) {
+        SCOPED_TRACE(language);
+        ::SetThreadLocale(MAKELCID(language, SORT_DEFAULT));
+        ShowEq(true, true);
+        ::SetThreadLocale(previous);
+        // The widest value the labels show.
+        Drag(0, 100);
+        std::vector<int> ids = {kEnable, kMeters, kAdd, kDelete, kSave, kRestore};
+        for (int id = 1070; id <= 1075; ++id) ids.push_back(id);
+        for (int band = 0; band < 10; ++band) ids.push_back(kFirstFrequency + band);
+        ids.push_back(kFirstValue);
+        for (int id : ids) {
+            HWND item = Item(id);
+            char className[16] = {};
+            ::GetClassNameA(item, className, sizeof className);
+            const bool button = std::string(className) == "Button";
+            const std::string text = TextOf(item);
+            RECT client{};
+            ::GetClientRect(item, &client);
+            HDC dc = ::GetDC(item);
+            HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(item, WM_GETFONT, 0, 0)));
+            SIZE size{};
+            ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            ::SelectObject(dc, old);
+            ::ReleaseDC(item, dc);
+            EXPECT_LE(size.cx, client.right - (button ? 6 : 4)) << id << " \"" << text << "\"";
+        }
+        // The frames' captions run along their top edge.
+        for (int id : {1097, 1099}) EXPECT_FALSE(TextOf(Item(id)).empty()) << id;
+    }
+}
+
 TEST_F(EqPageTest, TheBravaEditionHasThePageToo) {
     ShowEq(false, false, sim::Edition::Brava);
     EXPECT_FALSE(Checked(Item(kEnable)));
