@@ -223,7 +223,9 @@ int CQVP4PageEQ::GainOfPosition(int position) const {
 }
 
 void CQVP4PageEQ::ShowGain(int band, int gain) {
-    valueLabels_[static_cast<std::size_t>(band)].SetText(fw::Format("%3i dB", gain));
+    // The number alone: "-10 dB" is wider than the label, and the row's
+    // unit label says "dB".
+    valueLabels_[static_cast<std::size_t>(band)].SetText(fw::Format("%i", gain));
 }
 
 void CQVP4PageEQ::ShowBands() {

@@ -149,7 +149,7 @@ TEST_F(EqPageTest, OpensWithTheWorkingSetThePresetsAndTheSwitches) {
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Bass Boost", "Classical", "Flat", "Jazz", "Pop", "Rock"}));
     EXPECT_EQ(Selected(), "Rock");
     const int positions[] = {-50, -40, -20, 10, 20, 0, -20, -40, -50, -50};
-    const char* values[] = {"  5 dB", "  4 dB", "  2 dB", " -1 dB", " -2 dB", "  0 dB", "  2 dB", "  4 dB", "  5 dB", "  5 dB"};
+    const char* values[] = {"5", "4", "2", "-1", "-2", "0", "2", "4", "5", "5"};
     for (int band = 0; band < 10; ++band) {
         EXPECT_EQ(Position(band), positions[band]) << band;
         EXPECT_EQ(Value(band), values[band]) << band;
@@ -181,8 +181,8 @@ TEST_F(EqPageTest, EachNotificationOfADragWritesTheBandAndItsLabel) {
         int position;
         signed char gain;
         const char* label;
-    } steps[] = {{-5, 0, "  0 dB"}, {-23, 2, "  2 dB"}, {-95, 9, "  9 dB"}, {-100, 10, " 10 dB"},
-                 {37, -3, " -3 dB"}, {100, -10, "-10 dB"}};
+    } steps[] = {{-5, 0, "0"}, {-23, 2, "2"}, {-95, 9, "9"}, {-100, 10, "10"},
+                 {37, -3, "-3"}, {100, -10, "-10"}};
     std::size_t notifications = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.position);
@@ -198,11 +198,11 @@ TEST_F(EqPageTest, EachNotificationOfADragWritesTheBandAndItsLabel) {
     // The end of the drag is a notification too.
     Drag(3, -95, TB_ENDTRACK);
     EXPECT_EQ(Reloads(), notifications + 1);
-    EXPECT_EQ(Value(3), "  9 dB");
+    EXPECT_EQ(Value(3), "9");
     EXPECT_EQ(Position(3), -95);
     Eq().Refresh();
     EXPECT_EQ(Position(3), -90);
-    EXPECT_EQ(Value(3), "  9 dB");
+    EXPECT_EQ(Value(3), "9");
     EXPECT_EQ(Buttons(), "-SRD");  // still not the preset's sliders
 }
 
@@ -268,7 +268,7 @@ TEST_F(EqPageTest, APresetsWholeLife) {
     Click(kRestore);
     EXPECT_EQ(Buttons(), "---D");
     EXPECT_EQ(Position(1), 30);
-    EXPECT_EQ(Value(1), " -3 dB");
+    EXPECT_EQ(Value(1), "-3");
     EXPECT_EQ(Position(2), 0);
     EXPECT_EQ(Gains(kCurrentSet)[1], -3);
 
@@ -313,7 +313,7 @@ TEST_F(EqPageTest, AFailedDriverReloadLeavesTheSlidersAsTheUserSetThem) {
     sim::RefuseDriverRequest(IOCTL_SF_COMMAND, SFCMD_EQ_RELOAD);
     Drag(4, -70);
     EXPECT_EQ(Position(4), -70);
-    EXPECT_EQ(Value(4), "  7 dB");
+    EXPECT_EQ(Value(4), "7");
     EXPECT_EQ(Gains(kCurrentSet)[4], 7);  // the registry is written all the same
     EXPECT_NE(sim::SimulatedDriverState().eqGains[4], 7);
     EXPECT_TRUE(boxes_.empty());
@@ -517,7 +517,7 @@ TEST_F(EqPageTest, AHotKeyAndAPresetFileRefreshThePage) {
     EXPECT_FALSE(Eq().MetersRunning());
     EXPECT_EQ(Selected(), "Jazz");
     EXPECT_EQ(Position(0), -30);
-    EXPECT_EQ(Value(0), "  3 dB");
+    EXPECT_EQ(Value(0), "3");
     EXPECT_EQ(Position(4), 10);
     EXPECT_EQ(Buttons(), "---D");
     EXPECT_FALSE(Eq().Modified());
