@@ -12,6 +12,7 @@
 
 #include "GuiObjectCount.h"
 #include "PagesFixture.h"
+#include "PixelCanvas.h"
 #include "app/PresetFiles.h"
 #include "driver/PropertyChannel.h"
 #include "framework/MessageBox.h"
@@ -427,35 +428,25 @@ TEST_F(EqPageTest, LevelWordsHoldAndMark) {
 TEST_F(EqPageTest, TheMetersDrawInTheSliders) {
     ShowEq(true, true);
     ::KillTimer(Eq().Handle(), CQVP4PageEQ::kMeterTimer);  // the test ticks
+    // The slider's pixels as the screen has them.
     const auto capture = [this](int band) {
         HWND slider = Item(kFirstSlider + band);
         ::RedrawWindow(slider, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         RECT client{};
         ::GetClientRect(slider, &client);
+        PixelCanvas canvas(client.right, client.bottom);
         HDC source = ::GetDC(slider);
-        HDC memory = ::CreateCompatibleDC(source);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = client.right;
-        info.bmiHeader.biHeight = -client.bottom;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
-        std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
-                                  static_cast<const DWORD*>(bits) + client.right * client.bottom);
-        ::SelectObject(memory, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
+        ::BitBlt(canvas.DC(), 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
         ::ReleaseDC(slider, source);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < canvas.Height(); ++y)
+            for (int x = 0; x < canvas.Width(); ++x) pixels.push_back(canvas.At(x, y));
         return pixels;
     };
     // Both bands at the same position, so that only the meter can differ.
     FixedSignal({0, 32768, 0, 0, 0, 0, 0, 0, 0, 0});
     for (int i = 0; i < 3; ++i) Eq().MeterTick();
-    const std::vector<DWORD> silent = capture(0), full = capture(1);
+    const std::vector<COLORREF> silent = capture(0), full = capture(1);
     ASSERT_EQ(silent.size(), full.size());
     std::size_t differing = 0;
     for (std::size_t i = 0; i < silent.size(); ++i) differing += silent[i] != full[i] ? 1 : 0;
@@ -464,7 +455,7 @@ TEST_F(EqPageTest, TheMetersDrawInTheSliders) {
     // Silence again: band 1 shows its hold mark only, close to band 0's look.
     FixedSignal(std::vector<DWORD>(10, 0));
     Eq().MeterTick();
-    const std::vector<DWORD> fallen = capture(1);
+    const std::vector<COLORREF> fallen = capture(1);
     std::size_t still = 0;
     for (std::size_t i = 0; i < silent.size(); ++i) still += silent[i] != fallen[i] ? 1 : 0;
     EXPECT_LT(still, differing / 4);

@@ -84,6 +84,7 @@ void MeasureDrag(BenchSheet& sheet) {
     LARGE_INTEGER frequency, before, after;
     ::QueryPerformanceFrequency(&frequency);
     std::vector<double> steps;
+    const double cpuBefore = ProcessSeconds();
     for (int position = -100; position <= 100; ++position) {
         ::QueryPerformanceCounter(&before);
         ::SendMessageA(slider, TBM_SETPOS, TRUE, position);
@@ -94,11 +95,14 @@ void MeasureDrag(BenchSheet& sheet) {
         steps.push_back(1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
                         static_cast<double>(frequency.QuadPart));
     }
+    const double cpu = ProcessSeconds() - cpuBefore;
     std::sort(steps.begin(), steps.end());
     double total = 0;
     for (double step : steps) total += step;
-    std::printf("EQ band drag, %zu steps: mean %.3f ms, median %.3f ms, slowest %.3f ms per step (target <= 2 ms)\n",
-                steps.size(), total / static_cast<double>(steps.size()), steps[steps.size() / 2], steps.back());
+    const double count = static_cast<double>(steps.size());
+    std::printf("EQ band drag, %zu steps: mean %.3f ms, median %.3f ms, slowest %.3f ms per step (target <= 2 ms); "
+                "this process's CPU %.3f ms per step (the wineserver's not counted)\n",
+                steps.size(), total / count, steps[steps.size() / 2], steps.back(), 1000.0 * cpu / count);
 }
 
 }  // namespace
