@@ -12,6 +12,7 @@
 #include "framework/RegistryKey.h"
 #include "framework/StartTrace.h"
 #include "framework/ToolTipText.h"
+#include "pages/PageEq.h"
 #include "pages/PageMisc.h"
 #include "pages/PagePlayIn.h"
 #include "pages/PagePlayback.h"
@@ -57,6 +58,7 @@ bool CQVP4Sheet::AddPages() {
     JoinPage(PageSlot::kPlayback, std::make_unique<CQVP4PagePlayback>(cardMixer_));
     if (sixChannel) JoinPage(PageSlot::kSources, std::make_unique<CQVP51PagePlayIn>(cardMixer_));
     JoinPage(PageSlot::kRecord, std::make_unique<CQVP4PageRecord>(cardMixer_));
+    JoinPage(PageSlot::kEq, std::make_unique<CQVP4PageEQ>(cardMixer_));
     JoinPage(PageSlot::kMisc, std::make_unique<CQVP4PageMisc>(cardMixer_, *this));
     return true;
 }
@@ -67,8 +69,12 @@ void CQVP4Sheet::JoinPage(PageSlot slot, std::unique_ptr<CCoolPropertyPage> page
         if (reserved == slot) return;
     }
     if (page == nullptr || pages_[index] != nullptr || IsWindow() || PageCount() >= kPageSlotCount) return;
-    tabSlots_[static_cast<std::size_t>(PageCount())] = slot;
-    AddPage(page.get());
+    // The tab goes before the first tab of a later slot, whatever the order of joining.
+    int at = 0;
+    while (at < PageCount() && tabSlots_[static_cast<std::size_t>(at)] < slot) ++at;
+    for (int i = PageCount(); i > at; --i) tabSlots_[static_cast<std::size_t>(i)] = tabSlots_[static_cast<std::size_t>(i - 1)];
+    tabSlots_[static_cast<std::size_t>(at)] = slot;
+    InsertPage(at, page.get());
     pages_[index] = std::move(page);
 }
 

@@ -88,8 +88,8 @@ protected:
     // sheet to fill with JoinPage in its constructor.
     CQVP4Sheet(const std::string& caption, CCardMixer& mixer, const std::vector<PageSlot>& reserved);
 
-    // Puts `page` into its slot and adds it to the sheet; call in tab order,
-    // before the window exists. Each page of the set joins here.
+    // Puts `page` into its slot and adds it to the sheet; at its slot's place
+    // in tab order, before the window exists. Each page of the set joins here.
     void JoinPage(PageSlot slot, std::unique_ptr<CCoolPropertyPage> page);
 
     bool OnInitDialog() override;

@@ -39,6 +39,16 @@ if [ -n "$autostart" ]; then
     fi
 fi
 
+# The equalizer and its band meters are on unless switched off in this prefix
+# before: the EQ page then shows living meters.
+if [ -n "$autostart" ]; then
+    eq_key='HKLM\SYSTEM\CurrentControlSet\Services\vodeduv\CS461x\Algorithms\Equalization'
+    for value in EnableEQ EnableEQPeakMeters; do
+        "$WINE" reg query "$eq_key" /v "$value" </dev/null >/dev/null 2>&1 ||
+            "$WINE" reg add "$eq_key" /v "$value" /t REG_BINARY /d 01000000 /f </dev/null >/dev/null 2>&1
+    done
+fi
+
 headless=0
 [ -n "${DISPLAY:-}" ] || headless=1
 brava_need_display

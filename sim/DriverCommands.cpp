@@ -86,7 +86,7 @@ DWORD ReadReceiver(const DriverState& state, const SfCommandBlock& block) {
     return 0;
 }
 
-DWORD ReadBandLevels(const DriverState& state, const SfCommandBlock& block) {
+DWORD ReadBandLevels(DriverState& state, const SfCommandBlock& block) {
     const DWORD bytes = block.argument[1];
     if (!ArgumentsZeroFrom(block, 2) || bytes != state.eqBandCount * sizeof(DWORD))
         return SIM_STATUS_BAD_REQUEST;
@@ -94,6 +94,7 @@ DWORD ReadBandLevels(const DriverState& state, const SfCommandBlock& block) {
     if (!levels) return SIM_STATUS_BAD_REQUEST;
     std::vector<DWORD> computed = EqualizerLevels(state);
     std::memcpy(levels, computed.data(), bytes);
+    ++state.eqLevelReads;  // the moving signal's next step
     return 0;
 }
 

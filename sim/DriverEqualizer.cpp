@@ -78,14 +78,29 @@ void StartEqualizer(DriverState& state) {
     }
     state.eqInputLevels.assign(state.eqBandCount, kEqInputLevel);
     state.eqReloads = 0;
+    state.eqLevelReads = 0;
+}
+
+DWORD MovingInputLevel(const DriverState& state, DWORD band, DWORD step) {
+    constexpr double kPi = 3.14159265358979323846;
+    // The band's place in the spectrum: octaves above 20 Hz, or its index
+    // when the table has no frequency for it.
+    const WORD frequency = band < state.eqFrequencies.size() ? state.eqFrequencies[band] : 0;
+    const double octave = frequency >= 20 ? std::log2(frequency / 20.0) : static_cast<double>(band);
+    const double drift = 0.5 + 0.5 * std::sin(2 * kPi * (step % 80) / 80.0 + octave);
+    // A slower swell over the whole spectrum.
+    const double swell = 0.85 + 0.15 * std::sin(2 * kPi * (step % 230) / 230.0);
+    return static_cast<DWORD>(std::round(kEqInputLevel * (0.3 + 0.7 * drift) * swell));
 }
 
 std::vector<DWORD> EqualizerLevels(const DriverState& state) {
     std::vector<DWORD> levels(state.eqBandCount, 0);
+    if (!state.eqEnabled) return levels;
     for (DWORD band = 0; band < state.eqBandCount; ++band) {
-        double level = band < state.eqInputLevels.size() ? state.eqInputLevels[band] : 0;
-        if (state.eqEnabled && band < state.eqGains.size())
-            level *= std::pow(10.0, state.eqGains[band] / 20.0);
+        double level = state.eqSignalMoves ? MovingInputLevel(state, band, state.eqLevelReads)
+                       : band < state.eqInputLevels.size() ? state.eqInputLevels[band]
+                                                           : 0;
+        if (band < state.eqGains.size()) level *= std::pow(10.0, state.eqGains[band] / 20.0);
         levels[band] = static_cast<DWORD>(std::min(32768.0, std::round(level)));
     }
     return levels;

@@ -10,7 +10,7 @@
 
 namespace sim {
 
-constexpr DWORD kEqInputLevel = 8192;  // the simulated signal per band: -12 dB of full scale
+constexpr DWORD kEqInputLevel = 8192;  // the simulated signal's peak per band: -12 dB of full scale
 
 // Reads "CurrentSet" of the current band count into the state; false (state
 // unchanged) when a table is missing or does not match the band count.
@@ -18,7 +18,12 @@ bool ReloadEqualizer(DriverState& state);
 // What the driver does when it starts: the switch "EnableEQ" and the working set.
 void StartEqualizer(DriverState& state);
 // One level word per band: the input through the band's gain while the
-// equalizer is on, capped at full scale (32768).
+// equalizer is on, capped at full scale (32768); 0 for every band while it is
+// off. The input is the moving signal at step eqLevelReads, or the fixed one.
 std::vector<DWORD> EqualizerLevels(const DriverState& state);
+// The moving signal of a band at a step: between 30 % and 100 % of
+// kEqInputLevel, drifting with a period of 80 steps (4 s of 50 ms meter
+// reads), each band offset by the octave of its centre frequency.
+DWORD MovingInputLevel(const DriverState& state, DWORD band, DWORD step);
 
 }  // namespace sim

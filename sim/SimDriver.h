@@ -121,7 +121,12 @@ struct DriverState {
     std::vector<WORD> eqFrequencies;
     std::vector<WORD> eqBandwidths;
     DWORD eqReloads = 0;               // successful reloads
-    std::vector<DWORD> eqInputLevels;  // the signal per band before the equalizer; 32768 full scale
+    std::vector<DWORD> eqInputLevels;  // the fixed signal per band before the equalizer; 32768 full scale
+    // The signal the band meters see. Moving (the default): a slowly drifting
+    // spectrum drawn from the band frequencies, one step per level request
+    // (eqLevelReads), the same for the same requests. Fixed (false): eqInputLevels.
+    bool eqSignalMoves = true;
+    DWORD eqLevelReads = 0;
 
     DWORD aecMode = 0;
 

@@ -283,7 +283,9 @@ TEST_F(EqualizerStoreTest, PeakMeterSwitchIsWrittenWithoutARequest) {
 TEST_F(EqualizerStoreTest, BandLevelsComeFromTheDriverForTheBandCountOnly) {
     Load();
     auto& state = sim::SimulatedDriverState();
-    state.eqEnabled = false;
+    state.eqEnabled = true;
+    state.eqGains.assign(10, 0);
+    state.eqSignalMoves = false;
     state.eqInputLevels = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
     DWORD levels[10] = {};
 

@@ -3,6 +3,7 @@
 
 #include "SimDriverFixture.h"
 #include "sim/CardSetUp.h"
+#include "sim/DriverEqualizer.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(SimDriverEqualizerTest, StartsWithTheInstalledWorkingSet) {
     EXPECT_EQ(Driver().eqGains, std::vector<signed char>(10, 0));
     ASSERT_EQ(Driver().eqFrequencies.size(), 10u);
     EXPECT_EQ(Driver().eqFrequencies[5], 1000);
-    EXPECT_EQ(Levels(10, 40), std::vector<DWORD>(10, 8192));
+    EXPECT_EQ(Levels(10, 40), std::vector<DWORD>(10, 0)) << "equalizer off: silence";
 }
 
 TEST_F(SimDriverEqualizerTest, ReloadTakesTheRegistryGainsAndLevelsFollowThem) {
@@ -55,14 +56,49 @@ TEST_F(SimDriverEqualizerTest, ReloadTakesTheRegistryGainsAndLevelsFollowThem) {
     EXPECT_EQ(Driver().eqGains, std::vector<signed char>(gains, gains + 10));
     EXPECT_EQ(Driver().eqReloads, 1u);
 
-    EXPECT_EQ(Levels(10, 40), std::vector<DWORD>(10, 8192)) << "equalizer off: flat";
+    EXPECT_EQ(Levels(10, 40), std::vector<DWORD>(10, 0)) << "equalizer off: silence";
     EXPECT_TRUE(channel_.Command(SFCMD_EQ_ON));
+    Driver().eqSignalMoves = false;
     Driver().eqInputLevels[4] = 30000;
     // 8192 x 10^(gain / 20), capped at full scale.
     EXPECT_EQ(Levels(10, 40),
               (std::vector<DWORD>{16345, 8192, 4106, 25905, 32768, 2591, 8192, 8192, 8192, 9192}));
     EXPECT_TRUE(Levels(10, 36).empty());
     EXPECT_TRUE(Levels(10, 44).empty());
+}
+
+// The moving signal: each request a step further, the same steps for a
+// driver started afresh, a spectrum that differs between bands, through the
+// gains, and silence while the equalizer is off.
+TEST_F(SimDriverEqualizerTest, MovingSignalDriftsDeterministicallyThroughTheGains) {
+    EXPECT_TRUE(channel_.Command(SFCMD_EQ_ON));
+    std::vector<std::vector<DWORD>> first;
+    for (int step = 0; step < 80; ++step) first.push_back(Levels(10, 40));
+    EXPECT_EQ(Driver().eqLevelReads, 80u);
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[0][0], first[0][5]);
+    for (const auto& levels : first) {
+        for (DWORD level : levels) {
+            EXPECT_GE(level, sim::kEqInputLevel * 21 / 100 - 1);
+            EXPECT_LE(level, sim::kEqInputLevel);
+        }
+    }
+
+    StartCard(sim::Edition::Quintor);
+    EXPECT_TRUE(channel_.Command(SFCMD_EQ_ON));
+    for (int step = 0; step < 80; ++step) ASSERT_EQ(Levels(10, 40), first[static_cast<std::size_t>(step)]) << step;
+
+    const signed char gains[10] = {10, 0, 0, 0, 0, 0, 0, 0, 0, -10};
+    ASSERT_TRUE(WriteBinary(kTenBandSet, "GainTable", gains, sizeof(gains)));
+    EXPECT_TRUE(channel_.Command(SFCMD_EQ_RELOAD));
+    const DWORD step = Driver().eqLevelReads;
+    const auto levels = Levels(10, 40);
+    EXPECT_NEAR(levels[0], sim::MovingInputLevel(Driver(), 0, step) * 3.1623, 2.0);
+    EXPECT_EQ(levels[4], sim::MovingInputLevel(Driver(), 4, step));
+    EXPECT_NEAR(levels[9], sim::MovingInputLevel(Driver(), 9, step) * 0.31623, 2.0);
+
+    EXPECT_TRUE(channel_.Command(SFCMD_EQ_OFF));
+    EXPECT_EQ(Levels(10, 40), std::vector<DWORD>(10, 0));
 }
 
 TEST_F(SimDriverEqualizerTest, BandCountFollowsTheWorkingSetAndIncompleteSetsAreRefused) {

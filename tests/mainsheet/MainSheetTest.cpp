@@ -26,9 +26,10 @@ using sim::Edition;
 constexpr DWORD kMasterVolume = 1;  // on both cards
 constexpr LONG kStep = 65535 / 32;
 
-// Test pages where the product's pages are not built yet; the sheet's own
-// pages (Playback, Sources in the 5.1 edition, Record) come first.
-const std::vector<PageSlot> kLaterSlots = {PageSlot::kDigital, PageSlot::kEq, PageSlot::kMidi, PageSlot::kSettings,
+// Test pages where the product's pages are not built yet; each takes its
+// slot's place among the sheet's own pages (Playback, Sources in the 5.1
+// edition, Record, EQ).
+const std::vector<PageSlot> kLaterSlots = {PageSlot::kDigital, PageSlot::kMidi, PageSlot::kSettings,
                                            PageSlot::kMisc};
 
 std::string TabText(HWND tab, int index) {
@@ -95,25 +96,25 @@ TEST_F(MainSheetTest, TheWindowHasTheProgramIconTheUsersColoursAndNoStandardButt
 
 TEST_F(MainSheetTest, FKeysSelectPagesUpToThePageCountAndLeaveTheRestToTheFocusedControl) {
     StartCard(Edition::Brava);
-    ASSERT_TRUE(CreateSheet({PageSlot::kMisc}));  // Playback, Record, Misc
-    ASSERT_EQ(Sheet().PageCount(), 3);
+    ASSERT_TRUE(CreateSheet({PageSlot::kMisc}));  // Playback, Record, EQ, Misc
+    ASSERT_EQ(Sheet().PageCount(), 4);
     PressKey(VK_F6);
     EXPECT_EQ(Sheet().ActiveIndex(), 1);
     PressKey(VK_F5);
     EXPECT_EQ(Sheet().ActiveIndex(), 0);
-    PressKey(VK_F7);
-    EXPECT_EQ(Sheet().ActiveIndex(), 2);
+    PressKey(VK_F8);
+    EXPECT_EQ(Sheet().ActiveIndex(), 3);
 
     // F5 + page count and beyond go to the control that has the focus.
     HWND button = Rig().Page(PageSlot::kMisc).button.Handle();
     KeyRecorder recorder(button);
-    for (UINT key : {static_cast<UINT>(VK_F8), static_cast<UINT>(VK_F12)}) PressKey(key, button);
-    EXPECT_EQ(Sheet().ActiveIndex(), 2);
-    EXPECT_EQ(recorder.keys, (std::vector<WPARAM>{VK_F8, VK_F12}));
+    for (UINT key : {static_cast<UINT>(VK_F9), static_cast<UINT>(VK_F12)}) PressKey(key, button);
+    EXPECT_EQ(Sheet().ActiveIndex(), 3);
+    EXPECT_EQ(recorder.keys, (std::vector<WPARAM>{VK_F9, VK_F12}));
     // With a modifier held an F-key selects nothing.
     HoldKeys({VK_SHIFT});
     PressKey(VK_F6);
-    EXPECT_EQ(Sheet().ActiveIndex(), 2);
+    EXPECT_EQ(Sheet().ActiveIndex(), 3);
 }
 
 TEST_F(MainSheetTest, HotKeysWorkInsideTheWindowWhileTheyAreNotGlobal) {
@@ -180,13 +181,14 @@ TEST_F(MainSheetTest, HotKeysRefreshAndSelectThePagesTheyChange) {
     ASSERT_TRUE(CreateSheet(kLaterSlots));
     // Every page once shown, so that each has a window to refresh.
     for (int i = 7; i >= 0; --i) Sheet().SetActivePage(i);
-    CountingPage& eq = Rig().Page(PageSlot::kEq);
+    // The EQ page's switch shows what the hot key did.
+    HWND eqSwitch = ::GetDlgItem(Sheet().PageIn(PageSlot::kEq)->Handle(), 1076);
     CountingPage& settings = Rig().Page(PageSlot::kSettings);
 
     const bool eqBefore = sim::SimulatedDriverState().eqEnabled;
     Sheet().Send(WM_HOTKEY, 28, 0);  // Ctrl+Alt+E
     EXPECT_NE(sim::SimulatedDriverState().eqEnabled, eqBefore);
-    EXPECT_EQ(eq.refreshed, 1);
+    EXPECT_EQ(::SendMessageA(eqSwitch, BM_GETCHECK, 0, 0), eqBefore ? BST_UNCHECKED : BST_CHECKED);
     EXPECT_EQ(settings.refreshed, 0);
     EXPECT_EQ(Sheet().ActiveIndex(), 0);
 
@@ -194,7 +196,7 @@ TEST_F(MainSheetTest, HotKeysRefreshAndSelectThePagesTheyChange) {
     EXPECT_EQ(sim::SimulatedDriverState().speakerConfig & 0xFF, 3u);
     EXPECT_EQ(settings.refreshed, 1);
     EXPECT_EQ(Sheet().ActiveIndex(), 6);
-    EXPECT_EQ(eq.refreshed, 1);
+    EXPECT_EQ(::SendMessageA(eqSwitch, BM_GETCHECK, 0, 0), eqBefore ? BST_UNCHECKED : BST_CHECKED);
 }
 
 TEST_F(MainSheetTest, TrayCommandsShowAndEndThePanel) {

@@ -1,18 +1,24 @@
-// Figures for the mixer pages in the main sheet on the 5.1 card: for ten
-// seconds each, the Playback and then the Record page shown with its meters
-// polled, then the Playback page with the sheet minimized and hidden in the
-// tray (no meter polled): the process's CPU time as a share of one core, and
-// the GDI objects and windows before and after.
+// Figures for the pages in the main sheet on the 5.1 card: for ten seconds
+// each, the Playback and then the Record page shown with its meters polled,
+// the EQ page with its band meters running, then the Playback page with the
+// sheet minimized and hidden in the tray (no meter polled): the process's CPU
+// time as a share of one core, and the GDI objects and windows before and
+// after. Then one EQ band slider dragged across its whole range: the time of
+// each step, the store's registry write and the driver's reload included.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "GuiObjectCount.h"
+#include "RegistryTree.h"
 #include "app/QVP4Sheet.h"
 #include "driver/CardMixer.h"
 #include "framework/Application.h"
 #include "mixer/MixerSliderEx.h"
+#include "pages/PageEq.h"
 #include "sim/SimDriver.h"
 #include "sim/SimMixer.h"
 
@@ -43,6 +49,7 @@ void Run(double seconds) {
 }
 
 int CountMeters(CCoolPropertyPage* page) {
+    if (auto* eq = dynamic_cast<CQVP4PageEQ*>(page)) return eq->MetersRunning() ? CQVP4PageEQ::kBands : 0;
     int meters = 0;
     for (HWND child = ::GetWindow(page->Handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (auto* slider = dynamic_cast<CMixerSliderEx*>(fw::Window::FromHandle(child)))
@@ -67,12 +74,46 @@ void Measure(BenchSheet& sheet, PageSlot slot, const char* name, int show = SW_S
                 windowsBefore, fwtest::ThreadWindowCount());
 }
 
+// Band 0 of the EQ page from the top of its range to the bottom, one
+// scroll notification per position, as a drag sends them.
+void MeasureDrag(BenchSheet& sheet) {
+    auto* eq = static_cast<CQVP4PageEQ*>(sheet.PageIn(PageSlot::kEq));
+    sheet.SetActivePage(eq);
+    Run(0.5);
+    HWND slider = eq->Slider(0).Handle();
+    LARGE_INTEGER frequency, before, after;
+    ::QueryPerformanceFrequency(&frequency);
+    std::vector<double> steps;
+    const double cpuBefore = ProcessSeconds();
+    for (int position = -100; position <= 100; ++position) {
+        ::QueryPerformanceCounter(&before);
+        ::SendMessageA(slider, TBM_SETPOS, TRUE, position);
+        ::SendMessageA(eq->Handle(), WM_VSCROLL, MAKEWPARAM(TB_THUMBTRACK, static_cast<WORD>(position)),
+                       reinterpret_cast<LPARAM>(slider));
+        fw::Application::PumpPending();
+        ::QueryPerformanceCounter(&after);
+        steps.push_back(1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
+                        static_cast<double>(frequency.QuadPart));
+    }
+    const double cpu = ProcessSeconds() - cpuBefore;
+    std::sort(steps.begin(), steps.end());
+    double total = 0;
+    for (double step : steps) total += step;
+    const double count = static_cast<double>(steps.size());
+    std::printf("EQ band drag, %zu steps: mean %.3f ms, median %.3f ms, slowest %.3f ms per step (target <= 2 ms); "
+                "this process's CPU %.3f ms per step (the wineserver's not counted)\n",
+                steps.size(), total / count, steps[steps.size() / 2], steps.back(), 1000.0 * cpu / count);
+}
+
 }  // namespace
 
 int main() {
     fw::Application app;
     app.SetInstance(::GetModuleHandleA(nullptr));
     fw::Application::EnableCommonControls();
+    // The equalizer's keys are put back at the end: its switches and the
+    // working set change here.
+    testreg::SavedTree equalizer("SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x\\Algorithms\\Equalization");
     // The 5.1 card of this process: nothing else on the machine moves its controls.
     sim::InstallDevices(sim::EditionDevices(sim::Edition::Quintor));
     sim::ResetDriver(sim::Edition::Quintor);
@@ -81,6 +122,8 @@ int main() {
         std::printf("the 5.1 card could not be opened\n");
         return 1;
     }
+    mixer.Equalizer().SetEqEnabled(1);
+    mixer.Equalizer().SetEqPeakMeters(1);
     fw::Scoped<BenchSheet> sheet(mixer);
     if (!sheet.CreateModeless(IPanelSheet::kWindowStyle)) {
         std::printf("the sheet could not be created\n");
@@ -89,7 +132,10 @@ int main() {
     ::ShowWindow(sheet.Handle(), SW_SHOWNORMAL);
     Measure(sheet, PageSlot::kPlayback, "Playback");
     Measure(sheet, PageSlot::kRecord, "Record");
+    Measure(sheet, PageSlot::kEq, "EQ, band meters");
     Measure(sheet, PageSlot::kPlayback, "Playback, minimized", SW_MINIMIZE);
     Measure(sheet, PageSlot::kPlayback, "Playback, hidden", SW_HIDE);
+    ::ShowWindow(sheet.Handle(), SW_SHOWNORMAL);
+    MeasureDrag(sheet);
     return 0;
 }

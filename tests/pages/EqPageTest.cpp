@@ -1,0 +1,560 @@
+// The EQ page in the main sheet on a simulated card of this process: the band
+// sliders and what the store and the driver receive, the preset box and its
+// buttons through a preset's whole life, the refresh after a hot key and a
+// preset file, and the band meters (timer, mapping, pixels, objects).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "GuiObjectCount.h"
+#include "PagesFixture.h"
+#include "PixelCanvas.h"
+#include "app/PresetFiles.h"
+#include "driver/PropertyChannel.h"
+#include "framework/MessageBox.h"
+#include "mixer/MixerPresetSection.h"
+#include "pages/PageEq.h"
+#include "sim/CardSetUp.h"
+#include "sim/SimDriver.h"
+
+namespace {
+
+const std::string kEqualization = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x\\Algorithms\\Equalization";
+const std::string kBandKey = kEqualization + "\\48000\\10-Bands";
+const std::string kCurrentSet = kBandKey + "\\CurrentSet";
+
+constexpr int kFirstSlider = 1060;
+constexpr int kFirstValue = 1087;
+constexpr int kFirstFrequency = 1077;
+constexpr int kEnable = 1076;
+constexpr int kMeters = 1104;
+constexpr int kAdd = 1100;
+constexpr int kDelete = 1101;
+constexpr int kSave = 1102;
+constexpr int kRestore = 1103;
+constexpr int kPresetBox = 1098;
+
+class EqPageTest : public PagesFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim::ImportDriverInstallRegistry(true));
+        previousObserver_ = fw::SetMessageBoxObserver([this](const fw::MessageBoxRequest& request) {
+            boxes_.push_back(request);
+            return answer_;
+        });
+    }
+    void TearDown() override { fw::SetMessageBoxObserver(previousObserver_); }
+
+    // The card with the equalizer and its meters switched as given, the
+    // sheet shown on the EQ tab.
+    void ShowEq(bool on, bool meters, sim::Edition edition = sim::Edition::Quintor) {
+        testreg::WriteNumber(kEqualization, "EnableEQ", on ? 1 : 0);
+        testreg::WriteNumber(kEqualization, "EnableEQPeakMeters", meters ? 1 : 0);
+        StartPrivateCard(EditionCard(edition), edition);
+        ShowSheet();
+        ASSERT_NE(Sheet().PageIn(PageSlot::kEq), nullptr);
+        ASSERT_TRUE(Sheet().SetActivePage(&Eq()));
+        fw::Application::PumpPending();
+    }
+    CQVP4PageEQ& Eq() { return *static_cast<CQVP4PageEQ*>(Sheet().PageIn(PageSlot::kEq)); }
+    HWND Item(int id) { return ::GetDlgItem(Eq().Handle(), id); }
+    int Position(int band) { return static_cast<int>(::SendMessageA(Item(kFirstSlider + band), TBM_GETPOS, 0, 0)); }
+    std::string Value(int band) { return TextOf(Item(kFirstValue + band)); }
+
+    // The user moves band `band`'s thumb to `position`: the trackbar moves
+    // and tells the page, as during a drag.
+    void Drag(int band, int position, int code = TB_THUMBTRACK) {
+        HWND slider = Item(kFirstSlider + band);
+        ::SendMessageA(slider, TBM_SETPOS, TRUE, position);
+        ::SendMessageA(Eq().Handle(), WM_VSCROLL, MAKEWPARAM(code, static_cast<WORD>(position)),
+                       reinterpret_cast<LPARAM>(slider));
+    }
+    // The user types `text` into the preset box.
+    void Type(const std::string& text) {
+        HWND box = Item(kPresetBox);
+        ::SetWindowTextA(box, text.c_str());
+        ::SendMessageA(Eq().Handle(), WM_COMMAND, MAKEWPARAM(kPresetBox, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(box));
+    }
+    // The user picks `name` from the list.
+    void Pick(const std::string& name) {
+        HWND box = Item(kPresetBox);
+        const LRESULT index = ::SendMessageA(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+        ASSERT_GE(index, 0) << name;
+        ::SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        ::SendMessageA(Eq().Handle(), WM_COMMAND, MAKEWPARAM(kPresetBox, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+    }
+    void Click(int id) {
+        ::SendMessageA(Eq().Handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Item(id)));
+    }
+    // Clicks a push-like switch as the user does: its check state flips.
+    void Toggle(int id) {
+        ::SendMessageA(Item(id), BM_SETCHECK, Checked(Item(id)) ? BST_UNCHECKED : BST_CHECKED, 0);
+        Click(id);
+    }
+    std::vector<std::string> ListedNames() {
+        std::vector<std::string> names;
+        HWND box = Item(kPresetBox);
+        const int count = static_cast<int>(::SendMessageA(box, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[128] = {};
+            ::SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            names.emplace_back(text);
+        }
+        return names;
+    }
+    std::string Selected() {
+        HWND box = Item(kPresetBox);
+        const LRESULT index = ::SendMessageA(box, CB_GETCURSEL, 0, 0);
+        if (index < 0) return "(none)";
+        char text[128] = {};
+        ::SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    // Add, Save, Restore and Delete enabled, as a string "ASRD" with '-' for disabled.
+    std::string Buttons() {
+        std::string state;
+        const std::pair<int, char> buttons[] = {{kAdd, 'A'}, {kSave, 'S'}, {kRestore, 'R'}, {kDelete, 'D'}};
+        for (const auto& [id, letter] : buttons) state += Enabled(Item(id)) ? letter : '-';
+        return state;
+    }
+    static std::vector<signed char> Gains(const std::string& key) {
+        const testreg::Stored stored = testreg::Read(key, "GainTable");
+        return std::vector<signed char>(stored.data.begin(), stored.data.end());
+    }
+    static std::size_t Reloads() { return sim::DriverRequestsOf(IOCTL_SF_COMMAND, SFCMD_EQ_RELOAD).size(); }
+    // A fixed signal at the driver's band inputs, flat gains.
+    static void FixedSignal(std::vector<DWORD> levels) {
+        sim::DriverState& driver = sim::SimulatedDriverState();
+        driver.eqSignalMoves = false;
+        driver.eqGains.assign(10, 0);
+        driver.eqInputLevels = std::move(levels);
+    }
+
+    std::vector<fw::MessageBoxRequest> boxes_;
+    int answer_ = IDOK;
+
+private:
+    fw::MessageBoxObserver previousObserver_;
+};
+
+TEST_F(EqPageTest, OpensWithTheWorkingSetThePresetsAndTheSwitches) {
+    testreg::WriteBinary(kCurrentSet, "GainTable", {5, 4, 2, 0xFF, 0xFE, 0, 2, 4, 5, 5});  // as "Rock"
+    testreg::WriteString(kCurrentSet, "Name", "Rock");
+    ShowEq(true, false);
+    EXPECT_TRUE(Checked(Item(kEnable)));
+    EXPECT_FALSE(Checked(Item(kMeters)));
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Bass Boost", "Classical", "Flat", "Jazz", "Pop", "Rock"}));
+    EXPECT_EQ(Selected(), "Rock");
+    const int positions[] = {-50, -40, -20, 10, 20, 0, -20, -40, -50, -50};
+    const char* values[] = {"5", "4", "2", "-1", "-2", "0", "2", "4", "5", "5"};
+    for (int band = 0; band < 10; ++band) {
+        EXPECT_EQ(Position(band), positions[band]) << band;
+        EXPECT_EQ(Value(band), values[band]) << band;
+        EXPECT_EQ(::SendMessageA(Item(kFirstSlider + band), TBM_GETRANGEMIN, 0, 0), -100);
+        EXPECT_EQ(::SendMessageA(Item(kFirstSlider + band), TBM_GETRANGEMAX, 0, 0), 100);
+    }
+    EXPECT_EQ(TextOf(Item(kFirstFrequency + 5)), "1k");
+    // The sliders are the preset's: nothing to save or restore.
+    EXPECT_EQ(Buttons(), "---D");
+    // The driver was switched afresh.
+    EXPECT_TRUE(sim::SimulatedDriverState().eqEnabled);
+    EXPECT_FALSE(sim::DriverRequestsOf(IOCTL_SF_COMMAND, SFCMD_EQ_OFF).empty());
+
+    // Sliders that differ from the preset offer Save and Restore at once.
+    testreg::WriteBinary(kCurrentSet, "GainTable", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ShowEq(true, false);
+    EXPECT_EQ(Position(0), -10);
+    EXPECT_EQ(Buttons(), "-SRD");
+}
+
+// Every scroll notification of a drag: one store write, one driver reload,
+// the label; the fraction of a position is dropped, and a refresh puts the
+// thumb on the whole decibel.
+TEST_F(EqPageTest, EachNotificationOfADragWritesTheBandAndItsLabel) {
+    ShowEq(true, false);
+    EXPECT_EQ(Buttons(), "---D");
+    sim::ClearDriverRequests();
+    const struct {
+        int position;
+        signed char gain;
+        const char* label;
+    } steps[] = {{-5, 0, "0"}, {-23, 2, "2"}, {-95, 9, "9"}, {-100, 10, "10"},
+                 {37, -3, "-3"}, {100, -10, "-10"}};
+    std::size_t notifications = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.position);
+        Drag(3, step.position);
+        ++notifications;
+        EXPECT_EQ(Reloads(), notifications);
+        EXPECT_EQ(Gains(kCurrentSet)[3], step.gain);
+        EXPECT_EQ(sim::SimulatedDriverState().eqGains[3], step.gain);
+        EXPECT_EQ(Value(3), step.label);
+        EXPECT_TRUE(Eq().Modified());
+        EXPECT_EQ(Buttons(), "-SRD");
+    }
+    // The end of the drag is a notification too.
+    Drag(3, -95, TB_ENDTRACK);
+    EXPECT_EQ(Reloads(), notifications + 1);
+    EXPECT_EQ(Value(3), "9");
+    EXPECT_EQ(Position(3), -95);
+    Eq().Refresh();
+    EXPECT_EQ(Position(3), -90);
+    EXPECT_EQ(Value(3), "9");
+    EXPECT_EQ(Buttons(), "-SRD");  // still not the preset's sliders
+}
+
+TEST_F(EqPageTest, TheNameBoxDecidesWhichButtonsOffer) {
+    ShowEq(true, false);
+    const struct {
+        const char* typed;
+        const char* buttons;
+        bool pending;
+    } cases[] = {
+        {"rock", "-SR-", false},  // an existing name, in any case: Save and Restore
+        {"My Set", "A---", true},  // a new name: Add only
+        {"My Set 2", "A---", true},
+        {"", "----", true},  // no name, nothing to add
+        {"Left\\Right", "----", true},  // a backslash would make a key the list never shows
+        {"Jazz", "-SR-", false},
+        {"Jazz Club", "A---", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(c.typed);
+        EXPECT_EQ(Buttons().substr(0, 3), std::string(c.buttons).substr(0, 3));
+        EXPECT_EQ(Eq().NamePending(), c.pending);
+        if (c.pending) EXPECT_FALSE(Enabled(Item(kDelete)));
+        else EXPECT_TRUE(Enabled(Item(kDelete)));
+    }
+    // The box takes no name longer than the store keeps.
+    EXPECT_EQ(::SendMessageA(::GetWindow(Item(kPresetBox), GW_CHILD), EM_GETLIMITTEXT, 0, 0), 99);
+}
+
+// Add, change, save, restore, delete down to one preset; names with spaces
+// and of 99 characters; what the registry keeps at each step.
+TEST_F(EqPageTest, APresetsWholeLife) {
+    ShowEq(true, false);
+    const std::string longName = "Long name " + std::string(89, 'x');
+    ASSERT_EQ(longName.size(), 99u);
+    for (const std::string& name : {std::string("Live at the Club"), longName}) {
+        SCOPED_TRACE(name.size());
+        Drag(0, -60);
+        Type(name);
+        EXPECT_EQ(Buttons(), "A---");
+        Click(kAdd);
+        EXPECT_EQ(Selected(), name);
+        EXPECT_EQ(Buttons(), "---D");
+        EXPECT_FALSE(Eq().NamePending());
+        EXPECT_EQ(Gains(kBandKey + "\\" + name)[0], 6);
+        EXPECT_EQ(testreg::Read(kBandKey + "\\" + name, "Flags").Number(), 1u);
+        EXPECT_EQ(testreg::Read(kCurrentSet, "Name").Text(), name);
+    }
+    EXPECT_EQ(ListedNames().size(), 8u);
+
+    // Changed, then saved under the current preset, whatever the box says.
+    Drag(1, 30);
+    EXPECT_EQ(Buttons(), "-SRD");
+    Click(kSave);
+    EXPECT_EQ(Buttons(), "---D");
+    EXPECT_EQ(Gains(kBandKey + "\\" + longName)[1], -3);
+
+    // Changed, then restored: the preset's sliders come back.
+    Drag(1, -100);
+    Drag(2, 50);
+    EXPECT_EQ(Gains(kCurrentSet)[1], 10);
+    Click(kRestore);
+    EXPECT_EQ(Buttons(), "---D");
+    EXPECT_EQ(Position(1), 30);
+    EXPECT_EQ(Value(1), "-3");
+    EXPECT_EQ(Position(2), 0);
+    EXPECT_EQ(Gains(kCurrentSet)[1], -3);
+
+    // Picking another preset loads and applies it.
+    Pick("Rock");
+    EXPECT_EQ(Position(0), -50);
+    EXPECT_EQ(Gains(kCurrentSet)[0], 5);
+    EXPECT_EQ(sim::SimulatedDriverState().eqGains[0], 5);
+    EXPECT_EQ(testreg::Read(kCurrentSet, "Name").Text(), "Rock");
+
+    // Delete asks first; Cancel keeps the preset.
+    answer_ = IDCANCEL;
+    Click(kDelete);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Do you really want to delete this preset?");
+    EXPECT_EQ(boxes_[0].type & 0xF, static_cast<UINT>(MB_OKCANCEL));
+    EXPECT_TRUE(testreg::KeyExists(kBandKey + "\\Rock"));
+    // OK deletes it down to the last one, each time loading the first left.
+    answer_ = IDOK;
+    for (std::size_t left = 7; left >= 1; --left) {
+        SCOPED_TRACE(left);
+        const std::string gone = Selected();
+        Click(kDelete);
+        EXPECT_FALSE(testreg::KeyExists(kBandKey + "\\" + gone));
+        const std::vector<std::string> stored = testreg::Subkeys(kBandKey);
+        EXPECT_EQ(ListedNames().size(), left);
+        const std::string first = stored[0] == "CurrentSet" ? stored[1] : stored[0];
+        EXPECT_EQ(Selected(), first);
+        EXPECT_EQ(testreg::Read(kCurrentSet, "Name").Text(), first);
+        EXPECT_EQ(Gains(kCurrentSet), Gains(kBandKey + "\\" + first));
+        EXPECT_EQ(Buttons(), left > 1 ? "---D" : "----");
+    }
+    // The last one stays, even when asked.
+    const std::string last = Selected();
+    Click(kDelete);
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{last});
+    EXPECT_TRUE(testreg::KeyExists(kBandKey + "\\" + last));
+}
+
+TEST_F(EqPageTest, AFailedDriverReloadLeavesTheSlidersAsTheUserSetThem) {
+    ShowEq(true, false);
+    sim::RefuseDriverRequest(IOCTL_SF_COMMAND, SFCMD_EQ_RELOAD);
+    Drag(4, -70);
+    EXPECT_EQ(Position(4), -70);
+    EXPECT_EQ(Value(4), "7");
+    EXPECT_EQ(Gains(kCurrentSet)[4], 7);  // the registry is written all the same
+    EXPECT_NE(sim::SimulatedDriverState().eqGains[4], 7);
+    EXPECT_TRUE(boxes_.empty());
+    Pick("Pop");
+    EXPECT_EQ(Position(4), -30);
+    EXPECT_EQ(Gains(kCurrentSet)[4], 3);
+}
+
+TEST_F(EqPageTest, OffDisablesEveryBandControlAndStopsTheMeters) {
+    ShowEq(true, true);
+    EXPECT_TRUE(Eq().MetersRunning());
+    Toggle(kEnable);
+    EXPECT_FALSE(sim::SimulatedDriverState().eqEnabled);
+    EXPECT_EQ(testreg::Read(kEqualization, "EnableEQ").Number(), 0u);
+    EXPECT_FALSE(Eq().MetersRunning());
+    for (int band = 0; band < 10; ++band) {
+        EXPECT_FALSE(Enabled(Item(kFirstSlider + band))) << band;
+        EXPECT_FALSE(Enabled(Item(kFirstValue + band))) << band;
+        EXPECT_FALSE(Enabled(Item(kFirstFrequency + band))) << band;
+    }
+    for (int id = 1070; id <= 1075; ++id) EXPECT_FALSE(Enabled(Item(id))) << id;
+    EXPECT_FALSE(Enabled(Item(kMeters)));
+    // The presets stay usable.
+    EXPECT_TRUE(Enabled(Item(kPresetBox)));
+
+    Toggle(kEnable);
+    EXPECT_TRUE(sim::SimulatedDriverState().eqEnabled);
+    EXPECT_TRUE(Eq().MetersRunning());
+    EXPECT_TRUE(Enabled(Item(kFirstSlider + 9)));
+    EXPECT_TRUE(Enabled(Item(kMeters)));
+
+    // The meters switch alone.
+    Toggle(kMeters);
+    EXPECT_FALSE(Eq().MetersRunning());
+    EXPECT_EQ(testreg::Read(kEqualization, "EnableEQPeakMeters").Number(), 0u);
+    EXPECT_EQ(::GetWindowLongA(Item(kFirstSlider), GWL_STYLE) & TBS_ENABLESELRANGE, 0);
+    Toggle(kMeters);
+    EXPECT_TRUE(Eq().MetersRunning());
+    EXPECT_EQ(testreg::Read(kEqualization, "EnableEQPeakMeters").Number(), 1u);
+    EXPECT_NE(::GetWindowLongA(Item(kFirstSlider), GWL_STYLE) & TBS_ENABLESELRANGE, 0);
+}
+
+TEST_F(EqPageTest, TheMetersRunOnlyWhileTheTabIsShown) {
+    ShowEq(true, true);
+    EXPECT_TRUE(Eq().MetersRunning());
+    // The levels move (the simulated signal drifts with every read).
+    CAudioSlider& slider = *Eq().AudioSlider(2);
+    const int before = slider.LevelA();
+    EXPECT_TRUE(PumpUntil([&] { return slider.LevelA() != before; }, 3000));
+    EXPECT_LT(slider.LevelA(), 100);
+
+    ASSERT_TRUE(Sheet().SetActivePage(0));
+    EXPECT_FALSE(Eq().MetersRunning());
+    sim::ClearDriverRequests();
+    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(sim::DriverRequestsOf(IOCTL_SF_COMMAND, SFCMD_EQ_LEVELS).empty());
+
+    ASSERT_TRUE(Sheet().SetActivePage(&Eq()));
+    EXPECT_TRUE(Eq().MetersRunning());
+    EXPECT_TRUE(PumpUntil([] { return !sim::DriverRequestsOf(IOCTL_SF_COMMAND, SFCMD_EQ_LEVELS).empty(); }, 3000));
+
+    // Out of sight in the tray: no reads either.
+    ::ShowWindow(Sheet().Handle(), SW_HIDE);
+    fw::Application::PumpPending();
+    EXPECT_FALSE(Eq().MetersRunning());
+    ::ShowWindow(Sheet().Handle(), SW_SHOWNORMAL);
+    fw::Application::PumpPending();
+    EXPECT_TRUE(Eq().MetersRunning());
+
+    // Meters switched on while the equalizer is off do not run.
+    ShowEq(false, true);
+    EXPECT_FALSE(Eq().MetersRunning());
+}
+
+// The driver's level words on the slider scale, the hold that sinks one unit
+// per tick, and its mark.
+TEST_F(EqPageTest, LevelWordsHoldAndMark) {
+    ShowEq(true, false);  // no timer: the test ticks
+    FixedSignal({0, 32768, 3277, 100, 0xFFFFFFFFu, 8192, 0, 0, 0, 0});
+    Eq().MeterTick();
+    const int levels[] = {100, -100, 45, 98, -100, -2, 100, 100, 100, 100};
+    for (int band = 0; band < 10; ++band) {
+        EXPECT_EQ(Eq().AudioSlider(band)->LevelA(), levels[band]) << band;
+        EXPECT_EQ(Eq().AudioSlider(band)->LevelB(), 100) << band;
+        EXPECT_EQ(Eq().AudioSlider(band)->PeakHold(), levels[band]) << band;
+    }
+    // The hold mark shows once something was held.
+    CAudioSlider& loud = *Eq().AudioSlider(1);
+    CAudioSlider& quiet = *Eq().AudioSlider(0);
+    EXPECT_EQ(loud.Options() & CAudioSlider::kHoldMark, 0u);  // the hold before was the bottom
+    EXPECT_EQ(loud.Options() & CAudioSlider::kMeterToggle, 0u);
+
+    FixedSignal(std::vector<DWORD>(10, 0));
+    for (int tick = 1; tick <= 3; ++tick) {
+        Eq().MeterTick();
+        EXPECT_EQ(loud.LevelA(), 100);
+        EXPECT_EQ(loud.PeakHold(), -100 + tick);
+        EXPECT_NE(loud.Options() & CAudioSlider::kHoldMark, 0u);
+        EXPECT_EQ(quiet.PeakHold(), 100);
+        EXPECT_EQ(quiet.Options() & CAudioSlider::kHoldMark, 0u);
+    }
+    // An unanswered request reads as silence: the hold goes on sinking.
+    FixedSignal(std::vector<DWORD>(10, 32768));
+    sim::RefuseDriverRequest(IOCTL_SF_COMMAND, SFCMD_EQ_LEVELS);
+    Eq().MeterTick();
+    EXPECT_EQ(loud.PeakHold(), -96);
+    EXPECT_EQ(quiet.LevelA(), 100);
+}
+
+// The meter as the user sees it: a full band is lit where a silent one is not.
+TEST_F(EqPageTest, TheMetersDrawInTheSliders) {
+    ShowEq(true, true);
+    ::KillTimer(Eq().Handle(), CQVP4PageEQ::kMeterTimer);  // the test ticks
+    // The slider's pixels as the screen has them.
+    const auto capture = [this](int band) {
+        HWND slider = Item(kFirstSlider + band);
+        ::RedrawWindow(slider, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        RECT client{};
+        ::GetClientRect(slider, &client);
+        PixelCanvas canvas(client.right, client.bottom);
+        HDC source = ::GetDC(slider);
+        ::BitBlt(canvas.DC(), 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
+        ::ReleaseDC(slider, source);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < canvas.Height(); ++y)
+            for (int x = 0; x < canvas.Width(); ++x) pixels.push_back(canvas.At(x, y));
+        return pixels;
+    };
+    // Both bands at the same position, so that only the meter can differ.
+    FixedSignal({0, 32768, 0, 0, 0, 0, 0, 0, 0, 0});
+    for (int i = 0; i < 3; ++i) Eq().MeterTick();
+    const std::vector<COLORREF> silent = capture(0), full = capture(1);
+    ASSERT_EQ(silent.size(), full.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < silent.size(); ++i) differing += silent[i] != full[i] ? 1 : 0;
+    EXPECT_GT(differing, silent.size() / 20) << "the full meter lights a good part of the slider";
+
+    // Silence again: band 1 shows its hold mark only, close to band 0's look.
+    FixedSignal(std::vector<DWORD>(10, 0));
+    Eq().MeterTick();
+    const std::vector<COLORREF> fallen = capture(1);
+    std::size_t still = 0;
+    for (std::size_t i = 0; i < silent.size(); ++i) still += silent[i] != fallen[i] ? 1 : 0;
+    EXPECT_LT(still, differing / 4);
+}
+
+TEST_F(EqPageTest, TenThousandMeterTicksLeaveTheObjectCountsAsTheyWere) {
+    ShowEq(true, true);
+    ::KillTimer(Eq().Handle(), CQVP4PageEQ::kMeterTimer);
+    for (int i = 0; i < 50; ++i) Eq().MeterTick();  // caches made
+    fw::Application::PumpPending();
+    const int gdi = fwtest::GdiObjectCount(), windows = fwtest::ThreadWindowCount();
+    for (int i = 0; i < 10000; ++i) {
+        Eq().MeterTick();
+        if (i % 100 == 0) fw::Application::PumpPending();
+    }
+    fw::Application::PumpPending();
+    EXPECT_EQ(fwtest::GdiObjectCount(), gdi);
+    EXPECT_EQ(fwtest::ThreadWindowCount(), windows);
+    EXPECT_GE(sim::SimulatedDriverState().eqLevelReads, 10000u);
+}
+
+TEST_F(EqPageTest, AHotKeyAndAPresetFileRefreshThePage) {
+    ShowEq(true, true);
+    // Ctrl+Alt+E switches the equalizer off: the page follows.
+    Sheet().Send(WM_HOTKEY, 28, 0);
+    EXPECT_FALSE(sim::SimulatedDriverState().eqEnabled);
+    EXPECT_FALSE(Checked(Item(kEnable)));
+    EXPECT_FALSE(Enabled(Item(kFirstSlider)));
+    EXPECT_FALSE(Eq().MetersRunning());
+    Sheet().Send(WM_HOTKEY, 28, 0);
+    EXPECT_TRUE(Checked(Item(kEnable)));
+    EXPECT_TRUE(Eq().MetersRunning());
+
+    // A preset file made with the equalizer off on "Jazz".
+    Pick("Jazz");
+    Toggle(kEnable);
+    char folder[MAX_PATH] = {};
+    ::GetTempPathA(sizeof folder, folder);
+    const std::string path = std::string(folder) + "eq-page-test.msp";
+    ASSERT_TRUE(SavePresetFile(Mixer(), path.c_str()));
+    Toggle(kEnable);
+    Pick("Classical");
+    Drag(0, 80);
+    EXPECT_EQ(Buttons(), "-SRD");
+    ASSERT_EQ(LoadPresetFile(Mixer(), path), PresetLoad::kApplied);
+    ::DeleteFileA(path.c_str());
+    Sheet().RefreshPages();
+    EXPECT_FALSE(Checked(Item(kEnable)));
+    EXPECT_FALSE(Enabled(Item(kFirstSlider)));
+    EXPECT_FALSE(Eq().MetersRunning());
+    EXPECT_EQ(Selected(), "Jazz");
+    EXPECT_EQ(Position(0), -30);
+    EXPECT_EQ(Value(0), "3");
+    EXPECT_EQ(Position(4), 10);
+    EXPECT_EQ(Buttons(), "---D");
+    EXPECT_FALSE(Eq().Modified());
+}
+
+// Every text of the page fits its control in each of the six languages: a
+// skinned static keeps its width less 4 pixels for text, a button less 6.
+TEST_F(EqPageTest, EveryTextFitsItsControlInEachLanguage) {
+    const LCID previous = ::GetThreadLocale();
+    for (LANGID language : {0x0407, 0x0409, 0x040C, 0x0410, 0x0413, 0x0C0A}) {
+        SCOPED_TRACE(language);
+        ::SetThreadLocale(MAKELCID(language, SORT_DEFAULT));
+        ShowEq(true, true);
+        ::SetThreadLocale(previous);
+        // The widest value the labels show.
+        Drag(0, 100);
+        std::vector<int> ids = {kEnable, kMeters, kAdd, kDelete, kSave, kRestore};
+        for (int id = 1070; id <= 1075; ++id) ids.push_back(id);
+        for (int band = 0; band < 10; ++band) ids.push_back(kFirstFrequency + band);
+        ids.push_back(kFirstValue);
+        for (int id : ids) {
+            HWND item = Item(id);
+            char className[16] = {};
+            ::GetClassNameA(item, className, sizeof className);
+            const bool button = std::string(className) == "Button";
+            const std::string text = TextOf(item);
+            RECT client{};
+            ::GetClientRect(item, &client);
+            HDC dc = ::GetDC(item);
+            HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(item, WM_GETFONT, 0, 0)));
+            SIZE size{};
+            ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            ::SelectObject(dc, old);
+            ::ReleaseDC(item, dc);
+            EXPECT_LE(size.cx, client.right - (button ? 6 : 4)) << id << " \"" << text << "\"";
+        }
+        // The frames' captions run along their top edge.
+        for (int id : {1097, 1099}) EXPECT_FALSE(TextOf(Item(id)).empty()) << id;
+    }
+}
+
+TEST_F(EqPageTest, TheBravaEditionHasThePageToo) {
+    ShowEq(false, false, sim::Edition::Brava);
+    EXPECT_FALSE(Checked(Item(kEnable)));
+    EXPECT_FALSE(Enabled(Item(kFirstSlider)));
+    EXPECT_EQ(Selected(), "Flat");
+}
+
+}  // namespace
