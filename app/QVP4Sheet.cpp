@@ -12,6 +12,8 @@
 #include "framework/RegistryKey.h"
 #include "framework/StartTrace.h"
 #include "framework/ToolTipText.h"
+#include "pages/PageDigital.h"
+#include "pages/PageMidi.h"
 #include "pages/PagePlayIn.h"
 #include "pages/PagePlayback.h"
 #include "pages/PageRecord.h"
@@ -48,14 +50,21 @@ bool CQVP4Sheet::AddPages() {
     JoinPage(PageSlot::kPlayback, std::make_unique<CQVP4PagePlayback>(cardMixer_));
     if (sixChannel) JoinPage(PageSlot::kSources, std::make_unique<CQVP51PagePlayIn>(cardMixer_));
     JoinPage(PageSlot::kRecord, std::make_unique<CQVP4PageRecord>(cardMixer_));
+    JoinPage(PageSlot::kDigital, std::make_unique<CQVP4PageDigital>(cardMixer_));
+    JoinPage(PageSlot::kMidi, std::make_unique<CQVP4PageMidi>(cardMixer_));
     return true;
 }
 
 void CQVP4Sheet::JoinPage(PageSlot slot, std::unique_ptr<CCoolPropertyPage> page) {
     const auto index = static_cast<std::size_t>(slot);
     if (page == nullptr || pages_[index] != nullptr || IsWindow() || PageCount() >= kPageSlotCount) return;
-    tabSlots_[static_cast<std::size_t>(PageCount())] = slot;
-    AddPage(page.get());
+    // The tabs stay in slot order, whatever order the pages join in.
+    int position = 0;
+    while (position < PageCount() && tabSlots_[static_cast<std::size_t>(position)] < slot) ++position;
+    for (int i = PageCount(); i > position; --i)
+        tabSlots_[static_cast<std::size_t>(i)] = tabSlots_[static_cast<std::size_t>(i - 1)];
+    tabSlots_[static_cast<std::size_t>(position)] = slot;
+    InsertPage(position, page.get());
     pages_[index] = std::move(page);
 }
 

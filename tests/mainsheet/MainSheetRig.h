@@ -20,7 +20,7 @@
 #include "skin/CoolSchemeRegistry.h"
 
 // The sheet with its own pages and counting pages in the given slots of
-// pages that are not built yet (in tab order, after the sheet's own).
+// pages that are not built yet (each at its slot's tab position).
 class TestSheet : public CQVP4Sheet {
 public:
     TestSheet(const std::string& caption, CCardMixer& mixer, const std::vector<PageSlot>& slots)

@@ -26,10 +26,9 @@ using sim::Edition;
 constexpr DWORD kMasterVolume = 1;  // on both cards
 constexpr LONG kStep = 65535 / 32;
 
-// Test pages where the product's pages are not built yet; the sheet's own
-// pages (Playback, Sources in the 5.1 edition, Record) come first.
-const std::vector<PageSlot> kLaterSlots = {PageSlot::kDigital, PageSlot::kEq, PageSlot::kMidi, PageSlot::kSettings,
-                                           PageSlot::kMisc};
+// Test pages where the product's pages are not built yet, each at its
+// slot's tab among the sheet's own pages.
+const std::vector<PageSlot> kLaterSlots = {PageSlot::kEq, PageSlot::kSettings, PageSlot::kMisc};
 
 std::string TabText(HWND tab, int index) {
     char text[64] = {};
