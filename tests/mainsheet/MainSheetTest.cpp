@@ -94,25 +94,25 @@ TEST_F(MainSheetTest, TheWindowHasTheProgramIconTheUsersColoursAndNoStandardButt
 
 TEST_F(MainSheetTest, FKeysSelectPagesUpToThePageCountAndLeaveTheRestToTheFocusedControl) {
     StartCard(Edition::Brava);
-    ASSERT_TRUE(CreateSheet({PageSlot::kMisc}));  // Playback, Record, Misc
-    ASSERT_EQ(Sheet().PageCount(), 3);
+    ASSERT_TRUE(CreateSheet({PageSlot::kMisc}));  // Playback, Record, Digital, MIDI, Misc
+    ASSERT_EQ(Sheet().PageCount(), 5);
     PressKey(VK_F6);
     EXPECT_EQ(Sheet().ActiveIndex(), 1);
     PressKey(VK_F5);
     EXPECT_EQ(Sheet().ActiveIndex(), 0);
-    PressKey(VK_F7);
-    EXPECT_EQ(Sheet().ActiveIndex(), 2);
+    PressKey(VK_F9);
+    EXPECT_EQ(Sheet().ActiveIndex(), 4);
 
     // F5 + page count and beyond go to the control that has the focus.
     HWND button = Rig().Page(PageSlot::kMisc).button.Handle();
     KeyRecorder recorder(button);
-    for (UINT key : {static_cast<UINT>(VK_F8), static_cast<UINT>(VK_F12)}) PressKey(key, button);
-    EXPECT_EQ(Sheet().ActiveIndex(), 2);
-    EXPECT_EQ(recorder.keys, (std::vector<WPARAM>{VK_F8, VK_F12}));
+    for (UINT key : {static_cast<UINT>(VK_F11), static_cast<UINT>(VK_F12)}) PressKey(key, button);
+    EXPECT_EQ(Sheet().ActiveIndex(), 4);
+    EXPECT_EQ(recorder.keys, (std::vector<WPARAM>{VK_F11, VK_F12}));
     // With a modifier held an F-key selects nothing.
     HoldKeys({VK_SHIFT});
     PressKey(VK_F6);
-    EXPECT_EQ(Sheet().ActiveIndex(), 2);
+    EXPECT_EQ(Sheet().ActiveIndex(), 4);
 }
 
 TEST_F(MainSheetTest, HotKeysWorkInsideTheWindowWhileTheyAreNotGlobal) {
