@@ -12,7 +12,9 @@
 #include "framework/RegistryKey.h"
 #include "framework/StartTrace.h"
 #include "framework/ToolTipText.h"
+#include "pages/PageDigital.h"
 #include "pages/PageEq.h"
+#include "pages/PageMidi.h"
 #include "pages/PageMisc.h"
 #include "pages/PagePlayIn.h"
 #include "pages/PagePlayback.h"
@@ -58,7 +60,9 @@ bool CQVP4Sheet::AddPages() {
     JoinPage(PageSlot::kPlayback, std::make_unique<CQVP4PagePlayback>(cardMixer_));
     if (sixChannel) JoinPage(PageSlot::kSources, std::make_unique<CQVP51PagePlayIn>(cardMixer_));
     JoinPage(PageSlot::kRecord, std::make_unique<CQVP4PageRecord>(cardMixer_));
+    JoinPage(PageSlot::kDigital, std::make_unique<CQVP4PageDigital>(cardMixer_));
     JoinPage(PageSlot::kEq, std::make_unique<CQVP4PageEQ>(cardMixer_));
+    JoinPage(PageSlot::kMidi, std::make_unique<CQVP4PageMidi>(cardMixer_));
     JoinPage(PageSlot::kMisc, std::make_unique<CQVP4PageMisc>(cardMixer_, *this));
     return true;
 }

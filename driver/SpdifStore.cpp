@@ -100,20 +100,33 @@ void CSpdifStore::SetSpdifOutputSource(int source) {
     WriteSettingWord(key, kOutputSource, DWORD(outputSource_));
 }
 
-void CSpdifStore::SetSpdifCopyPermission(int value) {
-    if (value == copyPermission_) return;
+bool CSpdifStore::SetSpdifCopyPermission(int value) {
+    if (value == copyPermission_) return true;
+    const int previous = copyPermission_;
     copyPermission_ = value;
     CRegistryKey key = MachineKey(settings_keys::kSpdif);
     WriteSettingWord(key, kCopyPermission, DWORD(value));
-    channel_.Command(SFCMD_CHANNEL_STATUS, DWORD(copyPermission_ + 1), DWORD(preemphasis_ + 1));
+    if (SendChannelStatus()) return true;
+    // The output goes on with the bits it had.
+    copyPermission_ = previous;
+    WriteSettingWord(key, kCopyPermission, DWORD(previous));
+    return false;
 }
 
-void CSpdifStore::SetSpdifPreemphasis(int value) {
-    if (value == preemphasis_) return;
+bool CSpdifStore::SetSpdifPreemphasis(int value) {
+    if (value == preemphasis_) return true;
+    const int previous = preemphasis_;
     preemphasis_ = value;
     CRegistryKey key = MachineKey(settings_keys::kSpdif);
     WriteSettingWord(key, kPreemphasis, DWORD(value), kOutputSubkey);
-    channel_.Command(SFCMD_CHANNEL_STATUS, DWORD(copyPermission_ + 1), DWORD(preemphasis_ + 1));
+    if (SendChannelStatus()) return true;
+    preemphasis_ = previous;
+    WriteSettingWord(key, kPreemphasis, DWORD(previous), kOutputSubkey);
+    return false;
+}
+
+bool CSpdifStore::SendChannelStatus() {
+    return channel_.Command(SFCMD_CHANNEL_STATUS, DWORD(copyPermission_ + 1), DWORD(preemphasis_ + 1));
 }
 
 bool CSpdifStore::QuerySpdifStatus() {

@@ -22,8 +22,10 @@ public:
     // Disconnects the current source, then connects the new one, falling back
     // to the DVD stream (3) and then to off (0) when the driver refuses.
     void SetSpdifOutputSource(int source);
-    void SetSpdifCopyPermission(int value);
-    void SetSpdifPreemphasis(int value);
+    // Send the output's channel status bits; false, and the bit as it was,
+    // when the driver refuses.
+    bool SetSpdifCopyPermission(int value);
+    bool SetSpdifPreemphasis(int value);
     // Asks the driver for the receiver's status words; both are 0 when it does
     // not answer. Always true.
     bool QuerySpdifStatus();
@@ -45,6 +47,7 @@ private:
     // Connects node to the S/PDIF output; done only when the driver completes
     // the request and leaves the route result word at 0.
     bool ConnectOutput(DWORD node);
+    bool SendChannelStatus();
     // The words the driver writes through the pointers of a request.
     DWORD* DriverWord(size_t index) const;
     DWORD DriverWordAddress(size_t index) const;

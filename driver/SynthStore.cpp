@@ -131,21 +131,34 @@ void CSynthStore::SetVoiceAllocation(int method) {
     WriteSettingWord(key, kVoiceAllocation, DWORD(method));
 }
 
-void CSynthStore::SetSampleSetResident(int value) {
-    if (value == sampleSetResident_) return;
+bool CSynthStore::SetSampleSetResident(int value) {
+    if (value == sampleSetResident_) return true;
+    const int previous = sampleSetResident_;
     sampleSetResident_ = value;
     CRegistryKey key = MachineKey(settings_keys::kWaveTable);
     WriteSettingWord(key, kStaticImage, DWORD(value));
-    channel_.Command(SFCMD_SAMPLE_RESIDENT, DWORD(value));
+    if (channel_.Command(SFCMD_SAMPLE_RESIDENT, DWORD(value))) return true;
+    // The driver keeps the set as it was: so do the field and its value.
+    sampleSetResident_ = previous;
+    WriteSettingWord(key, kStaticImage, DWORD(previous));
+    return false;
 }
 
-void CSynthStore::SetUseDefaultSet(int value) {
+bool CSynthStore::SetUseDefaultSet(int value) {
+    const int previous = useDefaultSet_;
     useDefaultSet_ = customSetFile_[0] == '\0' ? 1 : value;
     CRegistryKey key = MachineKey(settings_keys::kWaveTable);
     WriteSettingWord(key, kOverrideDefaultSet, useDefaultSet_ == 0 ? 1 : 0);
     // Unloading and loading the set again makes the driver take the new choice.
-    if (channel_.Command(SFCMD_SAMPLE_RESIDENT, DWORD(1 - sampleSetResident_)))
+    if (channel_.Command(SFCMD_SAMPLE_RESIDENT, DWORD(1 - sampleSetResident_))) {
         channel_.Command(SFCMD_SAMPLE_RESIDENT, DWORD(sampleSetResident_));
+        return true;
+    }
+    // Not unloaded, so the driver goes on with the set it has: the choice
+    // stays the previous one, here and in the value the driver reads.
+    useDefaultSet_ = previous;
+    WriteSettingWord(key, kOverrideDefaultSet, useDefaultSet_ == 0 ? 1 : 0);
+    return false;
 }
 
 bool CSynthStore::SetCustomSetFile(const char* path) {

@@ -31,10 +31,12 @@ public:
     void SetSwVoices(int count);
     // 0 dynamic, 1 DLS; other methods are ignored.
     void SetVoiceAllocation(int method);
-    void SetSampleSetResident(int value);
+    // False, and the flag as it was, when the driver refuses.
+    bool SetSampleSetResident(int value);
     // Chooses the default set (1) or the custom set (0; only with a custom
-    // file) and makes the driver reload the sample set.
-    void SetUseDefaultSet(int value);
+    // file) and makes the driver reload the sample set. False, and the
+    // previous choice kept, when the driver refuses to unload the set.
+    bool SetUseDefaultSet(int value);
     // Stores the custom set path; false (nothing changed) for a path that does
     // not fit. Does not make the driver reload.
     bool SetCustomSetFile(const char* path);

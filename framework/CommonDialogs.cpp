@@ -22,7 +22,8 @@ BOOL CallFileDialog(bool save, OPENFILENAMEA* request) {
 }
 
 bool ShowFileDialog(bool save, HWND owner, const std::string& defaultExtension,
-                    const std::string& filter, DWORD flags, std::string& path) {
+                    const std::string& filter, DWORD flags, std::string& path,
+                    const std::string& initialFolder = std::string()) {
     char file[MAX_PATH] = {};
     if (path.size() < sizeof file) CopyInto(file, sizeof file, path);
     std::string filters = FilterFromBars(filter);
@@ -33,6 +34,7 @@ bool ShowFileDialog(bool save, HWND owner, const std::string& defaultExtension,
     request.lpstrFile = file;
     request.nMaxFile = sizeof file;
     request.lpstrDefExt = defaultExtension.empty() ? nullptr : defaultExtension.c_str();
+    request.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
     request.Flags = flags | OFN_EXPLORER;
     BOOL chosen = CallFileDialog(save, &request);
     if (!chosen) return false;
@@ -53,8 +55,8 @@ std::string FilterFromBars(const std::string& filter) {
 }
 
 bool ShowOpenFileDialog(HWND owner, const std::string& defaultExtension, const std::string& filter,
-                        DWORD flags, std::string& path) {
-    return ShowFileDialog(false, owner, defaultExtension, filter, flags, path);
+                        DWORD flags, std::string& path, const std::string& initialFolder) {
+    return ShowFileDialog(false, owner, defaultExtension, filter, flags, path, initialFolder);
 }
 
 bool ShowSaveFileDialog(HWND owner, const std::string& defaultExtension, const std::string& filter,

@@ -9,9 +9,10 @@ namespace fw {
 
 // `filter` in the "Name (*.ext)|*.ext||" form; `defaultExtension` without the
 // dot. `path` gives the initial file name (ignored when it does not fit) and
-// receives the chosen one. False when the user cancelled.
+// receives the chosen one. The dialog opens in `initialFolder` when one is
+// given (the system's choice otherwise). False when the user cancelled.
 bool ShowOpenFileDialog(HWND owner, const std::string& defaultExtension, const std::string& filter,
-                        DWORD flags, std::string& path);
+                        DWORD flags, std::string& path, const std::string& initialFolder = std::string());
 bool ShowSaveFileDialog(HWND owner, const std::string& defaultExtension, const std::string& filter,
                         DWORD flags, std::string& path);
 

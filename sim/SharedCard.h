@@ -52,6 +52,8 @@ struct SharedDriverFields {
     DWORD hwMaximum;
     DWORD hwVoices;
     DWORD sampleResident;
+    DWORD sampleSetLoads;
+    char sampleSet[MAX_PATH];  // the custom set file loaded, empty for the default set
 };
 
 // One edition's mixer values, in the order of its device's controls.

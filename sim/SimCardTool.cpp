@@ -1,12 +1,13 @@
 // simcard: plays "another program" on the machine's simulated card. It lists
 // and sets mixer controls, switches the signal at the S/PDIF input and the
 // card's capabilities, sets the echo cancellation mode as a control panel
-// does, and resets the card; a running control panel on the
+// does, and resets the card; `list` also names the sample set the
+// synthesizer loaded. A running control panel on the
 // same card sees every change at once.
 //
 //   simcard [--card quintor|brava|legacy] list
 //   simcard [--card ...] set <control-id | control name | line/control name> <value>...
-//   simcard [--card ...] spdif-signal on [rate] | off
+//   simcard [--card ...] spdif-signal on [rate] [copyright] [pre-emphasis] | off
 //   simcard [--card ...] caps [quad on|off] [synth newer|older]
 //   simcard [--card ...] aec 0|1|2
 //   simcard [--card ...] reset
@@ -112,7 +113,9 @@ void PrintDriver() {
     std::printf("  capabilities: quad %s, six-channel %s, synthesizer %s\n", OnOff(caps.quad),
                 OnOff(state.sixChannel != 0), caps.newerSynth ? "newer" : "older");
     std::printf("  s/pdif input signal: %s", OnOff(signal.present));
-    if (signal.present) std::printf(" (%lu Hz)", static_cast<unsigned long>(signal.sampleRate));
+    if (signal.present)
+        std::printf(" (%lu Hz, copyright %s, pre-emphasis %s)", static_cast<unsigned long>(signal.sampleRate),
+                    OnOff(signal.copyright), OnOff(signal.preEmphasis));
     std::printf("\n  s/pdif input: routed %s, autosense %s; output source: %s; copy permission %lu, "
                 "pre-emphasis %lu\n",
                 OnOff(state.inputRouted), OnOff(state.autosense), output,
@@ -123,6 +126,9 @@ void PrintDriver() {
     std::printf("  hardware voices %lu (%lu to %lu), sample set resident %s\n",
                 static_cast<unsigned long>(state.hwVoices), static_cast<unsigned long>(state.hwMinimum),
                 static_cast<unsigned long>(state.hwMaximum), OnOff(state.sampleResident));
+    std::printf("  sample set: %s (loaded %lu times)\n",
+                state.sampleSet.empty() ? "the driver's default set" : state.sampleSet.c_str(),
+                static_cast<unsigned long>(state.sampleSetLoads));
 }
 
 int List(IMixerApi& api) {
@@ -217,16 +223,32 @@ int Set(IMixerApi& api, int argc, char** argv) {
     return kDone;
 }
 
+// "on" takes the rate (48000 Hz when not given) and the stream's flags: those
+// not named are clear.
 int SpdifSignal(int argc, char** argv) {
-    if (argc < 1 || argc > 2) return kUsage;
+    if (argc < 1 || argc > 4) return kUsage;
     sim::SpdifInputSignal signal = sim::SpdifInput();
     const std::string state = Lower(argv[0]);
     if (state == "off" && argc == 1) {
         signal.present = false;
     } else if (state == "on") {
         signal.present = true;
+        signal.copyright = false;
+        signal.preEmphasis = false;
         LONG rate = 48000;
-        if (argc == 2 && (!ParseNumber(argv[1], rate) || rate < 8000 || rate > 192000)) return kUsage;
+        bool rateGiven = false;
+        for (int i = 1; i < argc; ++i) {
+            const std::string word = Lower(argv[i]);
+            if (word == "copyright" && !signal.copyright) {
+                signal.copyright = true;
+            } else if ((word == "pre-emphasis" || word == "preemphasis") && !signal.preEmphasis) {
+                signal.preEmphasis = true;
+            } else if (!rateGiven && ParseNumber(argv[i], rate) && rate >= 8000 && rate <= 192000) {
+                rateGiven = true;
+            } else {
+                return kUsage;
+            }
+        }
         signal.sampleRate = static_cast<DWORD>(rate);
     } else {
         return kUsage;
@@ -275,7 +297,8 @@ int Usage() {
                  "usage: simcard [--card quintor|brava|legacy] command\n"
                  "  list                                   controls with their values, and the driver\n"
                  "  set <id | name | line/name> <value>... a control's values (one for every channel)\n"
-                 "  spdif-signal on [rate] | off           the signal at the S/PDIF input\n"
+                 "  spdif-signal on [rate] [copyright] [pre-emphasis] | off\n"
+                 "                                         the signal at the S/PDIF input\n"
                  "  caps [quad on|off] [synth newer|older] the driver's capabilities\n"
                  "  aec 0|1|2                              the echo cancellation mode (never, auto, always)\n"
                  "  reset                                  the card back to its factory state\n");

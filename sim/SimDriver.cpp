@@ -136,6 +136,10 @@ void ToShared(const DriverState& state, SharedDriverFields& out) {
     out.hwMaximum = state.hwMaximum;
     out.hwVoices = state.hwVoices;
     out.sampleResident = state.sampleResident;
+    out.sampleSetLoads = state.sampleSetLoads;
+    const std::size_t length = std::min(state.sampleSet.size(), sizeof out.sampleSet - 1);
+    std::memcpy(out.sampleSet, state.sampleSet.data(), length);
+    out.sampleSet[length] = '\0';
 }
 
 void FromShared(const SharedDriverFields& in, DriverState& state) {
@@ -162,6 +166,8 @@ void FromShared(const SharedDriverFields& in, DriverState& state) {
     state.hwMaximum = in.hwMaximum;
     state.hwVoices = in.hwVoices;
     state.sampleResident = in.sampleResident != 0;
+    state.sampleSetLoads = in.sampleSetLoads;
+    state.sampleSet.assign(in.sampleSet, strnlen(in.sampleSet, sizeof in.sampleSet));
 }
 
 }  // namespace

@@ -246,6 +246,18 @@ TEST_F(SpdifStoreTest, CopyPermissionIsWrittenAndSentWithThePreemphasis) {
     EXPECT_EQ(sim::SimulatedDriverState().preEmphasis, 1u);
 }
 
+TEST_F(SpdifStoreTest, ARefusedChannelStatusKeepsTheBits) {
+    store_.LoadSpdifSettings();
+    sim::RefuseDriverRequest(IOCTL_SF_COMMAND, SFCMD_CHANNEL_STATUS);
+    EXPECT_FALSE(store_.SetSpdifCopyPermission(0));
+    EXPECT_FALSE(store_.SetSpdifPreemphasis(1));
+    EXPECT_EQ(store_.CopyPermission(), 1);
+    EXPECT_EQ(store_.Preemphasis(), 0);
+    EXPECT_TRUE(HoldsWord(kSpdif, "SPDIFMixOutputCP", 1));
+    EXPECT_TRUE(HoldsWord(kSpdif + "\\OUT", "PreemphasisOn", 0));
+    EXPECT_EQ(sim::SimulatedDriverState().copyPermission, 1u);
+}
+
 // --- receiver ---------------------------------------------------------------
 
 TEST_F(SpdifStoreTest, ReceiverStatusCarriesSignalCopyrightPreemphasisAndRate) {

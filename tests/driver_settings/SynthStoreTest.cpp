@@ -335,9 +335,21 @@ TEST_F(SynthStoreTest, ARefusedUnloadSendsNoReload) {
     store_.SetCustomSetFile("C:\\x.dls");
     sim::ClearDriverRequests();
     sim::RefuseDriverRequest(IOCTL_SF_COMMAND, SFCMD_SAMPLE_RESIDENT);
-    store_.SetUseDefaultSet(0);
+    EXPECT_FALSE(store_.SetUseDefaultSet(0));
     EXPECT_EQ(Commands(), (std::vector<CommandWords>{{SFCMD_SAMPLE_RESIDENT, 1, 0, 0, 0}}));
-    EXPECT_TRUE(HoldsWord(kWaveTable, "OverrideDefaultSet", 1));
+    // The driver goes on with the default set, and so does the choice it reads.
+    EXPECT_EQ(store_.UseDefaultSet(), 1);
+    EXPECT_TRUE(HoldsWord(kWaveTable, "OverrideDefaultSet", 0));
+}
+
+TEST_F(SynthStoreTest, ARefusedResidencyKeepsTheFlag) {
+    StartCard(sim::Edition::Quintor, true);
+    store_.LoadSynthSettings(identity_.SixChannel());
+    sim::RefuseDriverRequest(IOCTL_SF_COMMAND, SFCMD_SAMPLE_RESIDENT);
+    EXPECT_FALSE(store_.SetSampleSetResident(1));
+    EXPECT_EQ(store_.SampleSetResident(), 0);
+    EXPECT_TRUE(HoldsWord(kWaveTable, "StaticImage", 0));
+    EXPECT_FALSE(sim::SimulatedDriverState().sampleResident);
 }
 
 TEST_F(SynthStoreTest, CustomSetPathsBeyondTheFieldAreRefusedWhole) {

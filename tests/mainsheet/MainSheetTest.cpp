@@ -96,25 +96,25 @@ TEST_F(MainSheetTest, TheWindowHasTheProgramIconTheUsersColoursAndNoStandardButt
 
 TEST_F(MainSheetTest, FKeysSelectPagesUpToThePageCountAndLeaveTheRestToTheFocusedControl) {
     StartCard(Edition::Brava);
-    ASSERT_TRUE(CreateSheet({PageSlot::kMisc}));  // Playback, Record, EQ, Misc
-    ASSERT_EQ(Sheet().PageCount(), 4);
+    ASSERT_TRUE(CreateSheet({PageSlot::kMisc}));  // Playback, Record, Digital, EQ, MIDI, Misc
+    ASSERT_EQ(Sheet().PageCount(), 6);
     PressKey(VK_F6);
     EXPECT_EQ(Sheet().ActiveIndex(), 1);
     PressKey(VK_F5);
     EXPECT_EQ(Sheet().ActiveIndex(), 0);
-    PressKey(VK_F8);
-    EXPECT_EQ(Sheet().ActiveIndex(), 3);
+    PressKey(VK_F10);
+    EXPECT_EQ(Sheet().ActiveIndex(), 5);
 
     // F5 + page count and beyond go to the control that has the focus.
     HWND button = Rig().Page(PageSlot::kMisc).button.Handle();
     KeyRecorder recorder(button);
-    for (UINT key : {static_cast<UINT>(VK_F9), static_cast<UINT>(VK_F12)}) PressKey(key, button);
-    EXPECT_EQ(Sheet().ActiveIndex(), 3);
-    EXPECT_EQ(recorder.keys, (std::vector<WPARAM>{VK_F9, VK_F12}));
+    for (UINT key : {static_cast<UINT>(VK_F11), static_cast<UINT>(VK_F12)}) PressKey(key, button);
+    EXPECT_EQ(Sheet().ActiveIndex(), 5);
+    EXPECT_EQ(recorder.keys, (std::vector<WPARAM>{VK_F11, VK_F12}));
     // With a modifier held an F-key selects nothing.
     HoldKeys({VK_SHIFT});
     PressKey(VK_F6);
-    EXPECT_EQ(Sheet().ActiveIndex(), 3);
+    EXPECT_EQ(Sheet().ActiveIndex(), 5);
 }
 
 TEST_F(MainSheetTest, HotKeysWorkInsideTheWindowWhileTheyAreNotGlobal) {

@@ -123,7 +123,7 @@ protected:
         ASSERT_TRUE(::CreateDirectoryA(folder_.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
         path_ = folder_ + "\\live.msp";
         StartCard(sim::Edition::Quintor);
-        ASSERT_TRUE(CreateSheet({PageSlot::kDigital, PageSlot::kMisc}));
+        ASSERT_TRUE(CreateSheet({PageSlot::kEq, PageSlot::kMisc}));
     }
     void TearDown() override {
         MainSheetTest::TearDown();
@@ -200,7 +200,7 @@ TEST_F(SheetPresetTest, CtrlOLoadsTheFileAndTheShownPagesReadTheirControlsAgain)
     }
     EXPECT_EQ(CardValues(1), (std::vector<LONG>{4000, 5000}));
     EXPECT_EQ(Rig().Page(PageSlot::kMisc).refreshed, 1);
-    EXPECT_EQ(Rig().Page(PageSlot::kDigital).refreshed, 0);  // never shown: it reads its state when it is
+    EXPECT_EQ(Rig().Page(PageSlot::kEq).refreshed, 0);  // never shown: it reads its state when it is
 
     // A file that cannot be opened: nothing happens.
     {

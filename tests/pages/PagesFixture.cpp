@@ -51,14 +51,24 @@ void PagesFixture::StartSharedCard(sim::Edition edition) {
     ASSERT_TRUE(mixer_->CreateMixer());
 }
 
-void PagesFixture::StartPrivateCard(std::vector<sim::DeviceSpec> devices, sim::Edition edition, bool quad) {
+void PagesFixture::StartPrivateCard(std::vector<sim::DeviceSpec> devices, sim::Edition edition, bool quad,
+                                    IDriverIo* driverIo) {
     StopCard();
     sim::InstallDevices(std::move(devices));
     sim::ResetDriver(edition);
     sim::DriverCapabilities caps = sim::CurrentDriverCapabilities();
     caps.quad = quad;
     sim::SetDriverCapabilities(caps);
-    mixer_ = std::make_unique<CCardMixer>(sim::SimulatedDriverIo(), sim::SimulatedMixerApi());
+    mixer_ = std::make_unique<CCardMixer>(driverIo ? *driverIo : sim::SimulatedDriverIo(), sim::SimulatedMixerApi());
+    ASSERT_TRUE(mixer_->CreateMixer());
+}
+
+void PagesFixture::RestartProgram() {
+    sheet_.reset();
+    fw::Application::PumpPending();
+    IDriverIo& driverIo = mixer_->Channel().Io();
+    mixer_.reset();
+    mixer_ = std::make_unique<CCardMixer>(driverIo, sim::SimulatedMixerApi());
     ASSERT_TRUE(mixer_->CreateMixer());
 }
 

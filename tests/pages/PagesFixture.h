@@ -16,6 +16,8 @@
 #include "app/QVP4Sheet.h"
 #include "driver/CardMixer.h"
 #include "framework/Application.h"
+#include "pages/PageDigital.h"
+#include "pages/PageMidi.h"
 #include "pages/PagePlayIn.h"
 #include "pages/PagePlayback.h"
 #include "pages/PageRecord.h"
@@ -28,6 +30,8 @@ public:
     CQVP4PagePlayback* Playback() const { return static_cast<CQVP4PagePlayback*>(PageIn(PageSlot::kPlayback)); }
     CQVP51PagePlayIn* Sources() const { return static_cast<CQVP51PagePlayIn*>(PageIn(PageSlot::kSources)); }
     CQVP4PageRecord* Record() const { return static_cast<CQVP4PageRecord*>(PageIn(PageSlot::kRecord)); }
+    CQVP4PageDigital* Digital() const { return static_cast<CQVP4PageDigital*>(PageIn(PageSlot::kDigital)); }
+    CQVP4PageMidi* Midi() const { return static_cast<CQVP4PageMidi*>(PageIn(PageSlot::kMidi)); }
 };
 
 using ToolRun = fwtest::CapturedRun;
@@ -47,7 +51,12 @@ protected:
     void StartSharedCard(sim::Edition edition);
     // A card of this process: the devices, and the edition's driver (whose
     // capabilities decide the layouts), with or without four-speaker output.
-    void StartPrivateCard(std::vector<sim::DeviceSpec> devices, sim::Edition edition, bool quad = true);
+    // The program reaches the driver through `driverIo` when one is given.
+    void StartPrivateCard(std::vector<sim::DeviceSpec> devices, sim::Edition edition, bool quad = true,
+                          IDriverIo* driverIo = nullptr);
+    // The program ends and starts again on the same card, as a user would
+    // restart it: a new mixer object that loads the stores afresh; no sheet.
+    void RestartProgram();
     // The main sheet, shown with `show`, with every page's window made and
     // the first page current.
     void ShowSheet(int show = SW_SHOWNORMAL);
@@ -57,6 +66,8 @@ protected:
     CQVP4PagePlayback& Playback() { return *sheet_->Playback(); }
     CQVP51PagePlayIn& Sources() { return *sheet_->Sources(); }
     CQVP4PageRecord& Record() { return *sheet_->Record(); }
+    CQVP4PageDigital& Digital() { return *sheet_->Digital(); }
+    CQVP4PageMidi& Midi() { return *sheet_->Midi(); }
 
     // The control id of the first control of `type` on the line named `lineName`
     // (long name) of the device, or 0.
