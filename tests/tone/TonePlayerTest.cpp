@@ -10,6 +10,7 @@
 #include <string>
 
 #include "StandInSound.h"
+#include "FileContent.h"
 #include "WaveFiles.h"
 #include "pages/TestTonePlayer.h"
 
@@ -27,7 +28,7 @@ protected:
         ::GetTempPathA(sizeof temp, temp);
         path_ = std::string(temp) + "tone3d-player-" + std::to_string(::GetCurrentProcessId()) + ".wav";
         window_ = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_TRUE(tone::WriteFile(path_, tone::PcmWave(2, 22050, 16, 500)));
+        fwtest::WriteAll(path_, tone::PcmWave(2, 22050, 16, 500));
     }
     void TearDown() override {
         player_.Shutdown();
@@ -181,13 +182,13 @@ TEST_F(TonePlayerTest, SpeakersWithoutABufferPlayNothing) {
     player_.Stop(SPEAKER_SIDE_LEFT, true);  // nothing to stop
 
     // A file that is no sound: no buffers at all.
-    ASSERT_TRUE(tone::WriteFile(path_, "not a sound"));
+    fwtest::WriteAll(path_, "not a sound");
     player_.Load(path_.c_str());
     EXPECT_EQ(E_FAIL, player_.Play(SPEAKER_FRONT_LEFT, true));
     EXPECT_EQ(0u, player_.BufferSize());
 
     // The third buffer cannot be made: the first two play, the rest are silent.
-    ASSERT_TRUE(tone::WriteFile(path_, tone::PcmWave(1, 44100, 16, 100)));
+    fwtest::WriteAll(path_, tone::PcmWave(1, 44100, 16, 100));
     sound_.failBufferNumber = 6 + 2;
     player_.Load(path_.c_str());
     EXPECT_EQ(DS_OK, player_.Play(SPEAKER_FRONT_LEFT, true));

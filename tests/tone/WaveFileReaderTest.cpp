@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FileContent.h"
 #include "WaveFiles.h"
 #include "pages/WaveFileReader.h"
 
@@ -24,7 +25,7 @@ protected:
     void TearDown() override { ::DeleteFileA(path_.c_str()); }
 
     HRESULT OpenBytes(const Bytes& bytes) {
-        EXPECT_TRUE(tone::WriteFile(path_, bytes));
+        fwtest::WriteAll(path_, bytes);
         return reader_.Open(path_.c_str());
     }
     Bytes ReadAll() {

@@ -1,7 +1,5 @@
 #include "WaveFiles.h"
 
-#include <cstdio>
-
 namespace tone {
 namespace {
 
@@ -61,23 +59,6 @@ Bytes RampData(uint16_t channels, uint16_t bits, uint32_t frames) {
 
 Bytes PcmWave(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t frames) {
     return Riff(Chunk("fmt ", FormatBody(1, channels, rate, bits)) + Chunk("data", RampData(channels, bits, frames)));
-}
-
-bool WriteFile(const std::string& path, const Bytes& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
-Bytes ReadFile(const std::string& path) {
-    Bytes bytes;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return bytes;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-    std::fclose(file);
-    return bytes;
 }
 
 }  // namespace tone

@@ -25,7 +25,4 @@ Bytes PcmWave(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t frames);
 // The data of PcmWave.
 Bytes RampData(uint16_t channels, uint16_t bits, uint32_t frames);
 
-bool WriteFile(const std::string& path, const Bytes& bytes);
-Bytes ReadFile(const std::string& path);
-
 }  // namespace tone
