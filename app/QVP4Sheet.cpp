@@ -15,6 +15,7 @@
 #include "pages/PagePlayIn.h"
 #include "pages/PagePlayback.h"
 #include "pages/PageRecord.h"
+#include "pages/PageSettings.h"
 #include "resources/resource.h"
 #include "skin/CoolSchemeRegistry.h"
 
@@ -48,14 +49,19 @@ bool CQVP4Sheet::AddPages() {
     JoinPage(PageSlot::kPlayback, std::make_unique<CQVP4PagePlayback>(cardMixer_));
     if (sixChannel) JoinPage(PageSlot::kSources, std::make_unique<CQVP51PagePlayIn>(cardMixer_));
     JoinPage(PageSlot::kRecord, std::make_unique<CQVP4PageRecord>(cardMixer_));
+    JoinPage(PageSlot::kSettings, std::make_unique<CQVP51PageSettings>(cardMixer_));
     return true;
 }
 
 void CQVP4Sheet::JoinPage(PageSlot slot, std::unique_ptr<CCoolPropertyPage> page) {
     const auto index = static_cast<std::size_t>(slot);
     if (page == nullptr || pages_[index] != nullptr || IsWindow() || PageCount() >= kPageSlotCount) return;
-    tabSlots_[static_cast<std::size_t>(PageCount())] = slot;
-    AddPage(page.get());
+    // The tab goes after every joined page of an earlier slot.
+    int tab = 0;
+    while (tab < PageCount() && tabSlots_[static_cast<std::size_t>(tab)] < slot) ++tab;
+    for (int i = PageCount(); i > tab; --i) tabSlots_[static_cast<std::size_t>(i)] = tabSlots_[static_cast<std::size_t>(i - 1)];
+    tabSlots_[static_cast<std::size_t>(tab)] = slot;
+    InsertPage(tab, page.get());
     pages_[index] = std::move(page);
 }
 

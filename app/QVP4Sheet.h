@@ -72,8 +72,9 @@ public:
     bool TrayFlag() const override { return TrayIcon().wanted; }
 
 protected:
-    // Puts `page` into its slot and adds it to the sheet; call in tab order,
-    // before the window exists. Each page of the set joins here.
+    // Puts `page` into its slot and adds it to the sheet at its slot's place
+    // in the tab order, whatever the order of the calls; before the window
+    // exists. Each page of the set joins here.
     void JoinPage(PageSlot slot, std::unique_ptr<CCoolPropertyPage> page);
 
     bool OnInitDialog() override;

@@ -47,10 +47,13 @@ void PropertySheet::Construct(const std::string& caption, HWND parent, UINT firs
     firstPage_ = firstPage;
 }
 
-void PropertySheet::AddPage(PropertyPage* page) {
+void PropertySheet::AddPage(PropertyPage* page) { InsertPage(PageCount(), page); }
+
+void PropertySheet::InsertPage(int index, PropertyPage* page) {
     if (page == nullptr || Handle() != nullptr) return;
     page->sheet_ = this;
-    pages_.push_back(page);
+    index = index < 0 ? 0 : index > PageCount() ? PageCount() : index;
+    pages_.insert(pages_.begin() + index, page);
 }
 
 bool PropertySheet::CreateModeless(HWND parent, DWORD style, DWORD exStyle) {

@@ -35,6 +35,8 @@ public:
     void Construct(const std::string& caption, HWND parent = nullptr, UINT firstPage = 0);
     // Adds a page before the sheet is created; the page stays the caller's.
     void AddPage(PropertyPage* page);
+    // The same at a position among the pages added so far (clamped to them).
+    void InsertPage(int index, PropertyPage* page);
     // More PSH_ flags for the sheet (PSH_NOAPPLYNOW, PSH_WIZARD, ...).
     void AddHeaderFlags(DWORD flags) { headerFlags_ |= flags; }
     DWORD HeaderFlags() const { return headerFlags_; }

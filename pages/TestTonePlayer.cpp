@@ -71,10 +71,16 @@ HRESULT Place(IDirectSoundBuffer* buffer, const D3DVECTOR& where) {
 
 }  // namespace
 
+namespace {
+IDirectSoundEntry* installedEntry = nullptr;
+}  // namespace
+
 IDirectSoundEntry& SystemDirectSound() {
     static SystemEntry entry;
-    return entry;
+    return installedEntry != nullptr ? *installedEntry : entry;
 }
+
+void SetDirectSoundEntry(IDirectSoundEntry* entry) { installedEntry = entry; }
 
 CTestTonePlayer::CTestTonePlayer(IDirectSoundEntry& entry) : entry_(entry) {}
 

@@ -25,8 +25,10 @@ public:
     virtual HRESULT Enumerate(LPDSENUMCALLBACKA callback, void* context) = 0;
     virtual HRESULT Create(const GUID* device, IDirectSound** sound) = 0;
 };
-// dsound.dll, loaded on the first call.
+// The installed stand-in, or the system's (dsound.dll, loaded on the first call).
 IDirectSoundEntry& SystemDirectSound();
+// Installs a stand-in for players made from now on (null: the system's again).
+void SetDirectSoundEntry(IDirectSoundEntry* entry);
 
 class CTestTonePlayer {
 public:

@@ -34,7 +34,7 @@ TEST_F(GermanLocaleTest, TabsAndTheirLettersAreGermanOnAGermanSystem) {
         << "run this program under LC_ALL=de_DE.UTF-8 (ctest does; scripts/install-deps.sh makes the locale)";
     StartCard(sim::Edition::Quintor);
     // Test pages where the product's pages are not built yet.
-    ASSERT_TRUE(CreateSheet({PageSlot::kDigital, PageSlot::kEq, PageSlot::kMidi, PageSlot::kSettings, PageSlot::kMisc}));
+    ASSERT_TRUE(CreateSheet({PageSlot::kDigital, PageSlot::kEq, PageSlot::kMidi, PageSlot::kMisc}));
     HWND tab = Sheet().fw::PropertySheet::TabControl();
     const std::vector<std::string> captions = {"&Wiedergabe", "&Quellen", "&Aufnahme", "&Digital",
                                                "&EQ",         "&MIDI",    "&3D-Einstellungen", "&Sonstiges"};

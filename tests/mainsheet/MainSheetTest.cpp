@@ -26,10 +26,10 @@ using sim::Edition;
 constexpr DWORD kMasterVolume = 1;  // on both cards
 constexpr LONG kStep = 65535 / 32;
 
-// Test pages where the product's pages are not built yet; the sheet's own
-// pages (Playback, Sources in the 5.1 edition, Record) come first.
-const std::vector<PageSlot> kLaterSlots = {PageSlot::kDigital, PageSlot::kEq, PageSlot::kMidi, PageSlot::kSettings,
-                                           PageSlot::kMisc};
+// Test pages where the product's pages are not built yet; each takes its
+// slot's place among the sheet's own pages (Playback, Sources in the 5.1
+// edition, Record, 3D Settings).
+const std::vector<PageSlot> kLaterSlots = {PageSlot::kDigital, PageSlot::kEq, PageSlot::kMidi, PageSlot::kMisc};
 
 std::string TabText(HWND tab, int index) {
     char text[64] = {};
@@ -95,25 +95,25 @@ TEST_F(MainSheetTest, TheWindowHasTheProgramIconTheUsersColoursAndNoStandardButt
 
 TEST_F(MainSheetTest, FKeysSelectPagesUpToThePageCountAndLeaveTheRestToTheFocusedControl) {
     StartCard(Edition::Brava);
-    ASSERT_TRUE(CreateSheet({PageSlot::kMisc}));  // Playback, Record, Misc
-    ASSERT_EQ(Sheet().PageCount(), 3);
+    ASSERT_TRUE(CreateSheet({PageSlot::kMisc}));  // Playback, Record, 3D Settings, Misc
+    ASSERT_EQ(Sheet().PageCount(), 4);
     PressKey(VK_F6);
     EXPECT_EQ(Sheet().ActiveIndex(), 1);
     PressKey(VK_F5);
     EXPECT_EQ(Sheet().ActiveIndex(), 0);
-    PressKey(VK_F7);
-    EXPECT_EQ(Sheet().ActiveIndex(), 2);
+    PressKey(VK_F8);
+    EXPECT_EQ(Sheet().ActiveIndex(), 3);
 
     // F5 + page count and beyond go to the control that has the focus.
     HWND button = Rig().Page(PageSlot::kMisc).button.Handle();
     KeyRecorder recorder(button);
-    for (UINT key : {static_cast<UINT>(VK_F8), static_cast<UINT>(VK_F12)}) PressKey(key, button);
-    EXPECT_EQ(Sheet().ActiveIndex(), 2);
-    EXPECT_EQ(recorder.keys, (std::vector<WPARAM>{VK_F8, VK_F12}));
+    for (UINT key : {static_cast<UINT>(VK_F9), static_cast<UINT>(VK_F12)}) PressKey(key, button);
+    EXPECT_EQ(Sheet().ActiveIndex(), 3);
+    EXPECT_EQ(recorder.keys, (std::vector<WPARAM>{VK_F9, VK_F12}));
     // With a modifier held an F-key selects nothing.
     HoldKeys({VK_SHIFT});
     PressKey(VK_F6);
-    EXPECT_EQ(Sheet().ActiveIndex(), 2);
+    EXPECT_EQ(Sheet().ActiveIndex(), 3);
 }
 
 TEST_F(MainSheetTest, HotKeysWorkInsideTheWindowWhileTheyAreNotGlobal) {
@@ -181,18 +181,24 @@ TEST_F(MainSheetTest, HotKeysRefreshAndSelectThePagesTheyChange) {
     // Every page once shown, so that each has a window to refresh.
     for (int i = 7; i >= 0; --i) Sheet().SetActivePage(i);
     CountingPage& eq = Rig().Page(PageSlot::kEq);
-    CountingPage& settings = Rig().Page(PageSlot::kSettings);
+    // The 3D Settings page shows the speaker mode it last read.
+    HWND modes = Sheet().PageIn(PageSlot::kSettings)->Item(1296);
+    ASSERT_NE(modes, nullptr);
+    auto shownMode = [modes] {
+        return ::SendMessageA(modes, CB_GETITEMDATA, static_cast<WPARAM>(::SendMessageA(modes, CB_GETCURSEL, 0, 0)), 0);
+    };
+    ASSERT_NE(shownMode(), 3);
 
     const bool eqBefore = sim::SimulatedDriverState().eqEnabled;
     Sheet().Send(WM_HOTKEY, 28, 0);  // Ctrl+Alt+E
     EXPECT_NE(sim::SimulatedDriverState().eqEnabled, eqBefore);
     EXPECT_EQ(eq.refreshed, 1);
-    EXPECT_EQ(settings.refreshed, 0);
+    EXPECT_NE(shownMode(), 3);
     EXPECT_EQ(Sheet().ActiveIndex(), 0);
 
     Sheet().Send(WM_HOTKEY, 31, 0);  // Ctrl+Alt+4: four speakers
     EXPECT_EQ(sim::SimulatedDriverState().speakerConfig & 0xFF, 3u);
-    EXPECT_EQ(settings.refreshed, 1);
+    EXPECT_EQ(shownMode(), 3) << "the page was refreshed";
     EXPECT_EQ(Sheet().ActiveIndex(), 6);
     EXPECT_EQ(eq.refreshed, 1);
 }

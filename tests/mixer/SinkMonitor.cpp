@@ -150,6 +150,15 @@ std::vector<short> SinkRecorder::Samples() const {
     return samples;
 }
 
+std::vector<short> SinkRecorder::SamplesFrom(std::size_t frame) const {
+    std::ifstream file(WindowsPath(raw_), std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(frame * sizeof(short) * kSinkChannels));
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<short> samples(bytes.size() / sizeof(short));
+    std::copy_n(bytes.data(), samples.size() * sizeof(short), reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
 std::size_t SinkRecorder::FramesRecorded() const {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExA(WindowsPath(raw_).c_str(), GetFileExInfoStandard, &data)) return 0;

@@ -23,6 +23,8 @@ public:
     bool Start(std::string& error);
     // Every sample recorded so far, interleaved by channel.
     std::vector<short> Samples() const;
+    // The samples of the frames from `frame` on.
+    std::vector<short> SamplesFrom(std::size_t frame) const;
     // How many frames are recorded so far (the file's size).
     std::size_t FramesRecorded() const;
     // Ends the recording and waits until parec is gone.
