@@ -19,6 +19,7 @@
 #include "pages/PagePlayIn.h"
 #include "pages/PagePlayback.h"
 #include "pages/PageRecord.h"
+#include "pages/PageSettings.h"
 #include "resources/resource.h"
 #include "skin/CoolSchemeRegistry.h"
 
@@ -63,6 +64,7 @@ bool CQVP4Sheet::AddPages() {
     JoinPage(PageSlot::kDigital, std::make_unique<CQVP4PageDigital>(cardMixer_));
     JoinPage(PageSlot::kEq, std::make_unique<CQVP4PageEQ>(cardMixer_));
     JoinPage(PageSlot::kMidi, std::make_unique<CQVP4PageMidi>(cardMixer_));
+    JoinPage(PageSlot::kSettings, std::make_unique<CQVP51PageSettings>(cardMixer_));
     JoinPage(PageSlot::kMisc, std::make_unique<CQVP4PageMisc>(cardMixer_, *this));
     return true;
 }

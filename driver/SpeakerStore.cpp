@@ -194,8 +194,10 @@ void CSpeakerStore::SetA3dSplash(int on) {
 
 void CSpeakerStore::SetStereoExpansion(int on) {
     if (on == stereoExpansion_) return;
-    stereoExpansion_ = on;
+    // A refused switch leaves the field as the card still is, so that the
+    // page shows the card's real state.
     if (!channel_.Command(on != 0 ? SFCMD_STEREO_EXPAND_ON : SFCMD_STEREO_EXPAND_OFF)) return;
+    stereoExpansion_ = on;
     CRegistryKey basics = MachineKey(settings_keys::kBasics);
     WriteSettingWord(basics, kStereoExpansion, DWORD(on));
 }

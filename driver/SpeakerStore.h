@@ -31,7 +31,8 @@ public:
     void SetSensaura3D(int on);
     void SetMacroFx(int on);
     void SetA3dSplash(int on);
-    // Switched in the driver first; the registry follows only when it agrees.
+    // Switched in the driver first; the field and the registry follow only
+    // when it agrees.
     void SetStereoExpansion(int on);
 
     DWORD SpeakerConfiguration() const { return speakerConfiguration_; }

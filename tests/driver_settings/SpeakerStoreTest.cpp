@@ -260,14 +260,18 @@ TEST_F(SpeakerStoreTest, StereoExpansionIsWrittenOnlyWhenTheDriverAgrees) {
 
     sim::RefuseDriverRequest(IOCTL_SF_COMMAND, SFCMD_STEREO_EXPAND_OFF);
     store_.SetStereoExpansion(0);
-    EXPECT_EQ(store_.StereoExpansion(), 0) << "the field takes the new value";
-    EXPECT_TRUE(HoldsWord(kBasics, "EnableStereoExpansion", 1)) << "the registry does not";
+    EXPECT_EQ(store_.StereoExpansion(), 1) << "the field keeps what the card still does";
+    EXPECT_TRUE(HoldsWord(kBasics, "EnableStereoExpansion", 1)) << "and so does the registry";
     EXPECT_TRUE(sim::SimulatedDriverState().stereoExpansion);
 
     const std::vector<CommandWords> sent{{SFCMD_STEREO_EXPAND_ON, 0, 0, 0, 0}, {SFCMD_STEREO_EXPAND_OFF, 0, 0, 0, 0}};
     EXPECT_EQ(Commands(), sent);
-    store_.SetStereoExpansion(0);
+    sim::ClearDriverRefusals();
+    store_.SetStereoExpansion(1);
     EXPECT_EQ(Commands().size(), 2u) << "unchanged: nothing sent";
+    store_.SetStereoExpansion(0);
+    EXPECT_EQ(store_.StereoExpansion(), 0);
+    EXPECT_TRUE(HoldsWord(kBasics, "EnableStereoExpansion", 0));
 }
 
 }  // namespace

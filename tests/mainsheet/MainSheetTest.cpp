@@ -26,11 +26,10 @@ using sim::Edition;
 constexpr DWORD kMasterVolume = 1;  // on both cards
 constexpr LONG kStep = 65535 / 32;
 
-// Test pages where the product's pages are not built yet; each takes its
+// Test pages in place of some of the product's pages; each takes its
 // slot's place among the sheet's own pages (Playback, Sources in the 5.1
-// edition, Record, EQ).
-const std::vector<PageSlot> kLaterSlots = {PageSlot::kDigital, PageSlot::kMidi, PageSlot::kSettings,
-                                           PageSlot::kMisc};
+// edition, Record, EQ, 3D Settings).
+const std::vector<PageSlot> kLaterSlots = {PageSlot::kDigital, PageSlot::kMidi, PageSlot::kMisc};
 
 std::string TabText(HWND tab, int index) {
     char text[64] = {};
@@ -96,25 +95,25 @@ TEST_F(MainSheetTest, TheWindowHasTheProgramIconTheUsersColoursAndNoStandardButt
 
 TEST_F(MainSheetTest, FKeysSelectPagesUpToThePageCountAndLeaveTheRestToTheFocusedControl) {
     StartCard(Edition::Brava);
-    ASSERT_TRUE(CreateSheet({PageSlot::kMisc}));  // Playback, Record, Digital, EQ, MIDI, Misc
-    ASSERT_EQ(Sheet().PageCount(), 6);
+    ASSERT_TRUE(CreateSheet({PageSlot::kMisc}));  // Playback, Record, Digital, EQ, MIDI, 3D Settings, Misc
+    ASSERT_EQ(Sheet().PageCount(), 7);
     PressKey(VK_F6);
     EXPECT_EQ(Sheet().ActiveIndex(), 1);
     PressKey(VK_F5);
     EXPECT_EQ(Sheet().ActiveIndex(), 0);
-    PressKey(VK_F10);
-    EXPECT_EQ(Sheet().ActiveIndex(), 5);
+    PressKey(VK_F11);
+    EXPECT_EQ(Sheet().ActiveIndex(), 6);
 
     // F5 + page count and beyond go to the control that has the focus.
     HWND button = Rig().Page(PageSlot::kMisc).button.Handle();
     KeyRecorder recorder(button);
-    for (UINT key : {static_cast<UINT>(VK_F11), static_cast<UINT>(VK_F12)}) PressKey(key, button);
-    EXPECT_EQ(Sheet().ActiveIndex(), 5);
-    EXPECT_EQ(recorder.keys, (std::vector<WPARAM>{VK_F11, VK_F12}));
+    for (UINT key : {static_cast<UINT>(VK_F12)}) PressKey(key, button);
+    EXPECT_EQ(Sheet().ActiveIndex(), 6);
+    EXPECT_EQ(recorder.keys, (std::vector<WPARAM>{VK_F12}));
     // With a modifier held an F-key selects nothing.
     HoldKeys({VK_SHIFT});
     PressKey(VK_F6);
-    EXPECT_EQ(Sheet().ActiveIndex(), 5);
+    EXPECT_EQ(Sheet().ActiveIndex(), 6);
 }
 
 TEST_F(MainSheetTest, HotKeysWorkInsideTheWindowWhileTheyAreNotGlobal) {
@@ -183,18 +182,24 @@ TEST_F(MainSheetTest, HotKeysRefreshAndSelectThePagesTheyChange) {
     for (int i = 7; i >= 0; --i) Sheet().SetActivePage(i);
     // The EQ page's switch shows what the hot key did.
     HWND eqSwitch = ::GetDlgItem(Sheet().PageIn(PageSlot::kEq)->Handle(), 1076);
-    CountingPage& settings = Rig().Page(PageSlot::kSettings);
+    // The 3D Settings page shows the speaker mode it last read.
+    HWND modes = Sheet().PageIn(PageSlot::kSettings)->Item(1296);
+    ASSERT_NE(modes, nullptr);
+    auto shownMode = [modes] {
+        return ::SendMessageA(modes, CB_GETITEMDATA, static_cast<WPARAM>(::SendMessageA(modes, CB_GETCURSEL, 0, 0)), 0);
+    };
+    ASSERT_NE(shownMode(), 3);
 
     const bool eqBefore = sim::SimulatedDriverState().eqEnabled;
     Sheet().Send(WM_HOTKEY, 28, 0);  // Ctrl+Alt+E
     EXPECT_NE(sim::SimulatedDriverState().eqEnabled, eqBefore);
     EXPECT_EQ(::SendMessageA(eqSwitch, BM_GETCHECK, 0, 0), eqBefore ? BST_UNCHECKED : BST_CHECKED);
-    EXPECT_EQ(settings.refreshed, 0);
+    EXPECT_NE(shownMode(), 3);
     EXPECT_EQ(Sheet().ActiveIndex(), 0);
 
     Sheet().Send(WM_HOTKEY, 31, 0);  // Ctrl+Alt+4: four speakers
     EXPECT_EQ(sim::SimulatedDriverState().speakerConfig & 0xFF, 3u);
-    EXPECT_EQ(settings.refreshed, 1);
+    EXPECT_EQ(shownMode(), 3) << "the page was refreshed";
     EXPECT_EQ(Sheet().ActiveIndex(), 6);
     EXPECT_EQ(::SendMessageA(eqSwitch, BM_GETCHECK, 0, 0), eqBefore ? BST_UNCHECKED : BST_CHECKED);
 }

@@ -12,8 +12,8 @@
 namespace peer {
 namespace {
 
-constexpr int kRate = 44100;
-constexpr int kSinkChannels = 6;  // the null sink is 5.1
+constexpr int kRate = kMonitorRate;
+constexpr int kSinkChannels = kMonitorChannels;
 constexpr double kPi = 3.14159265358979323846;
 
 std::string WindowsPath(const std::string& unixPath) {
@@ -112,61 +112,103 @@ bool PlayTone(UINT device, double seconds) {
     return played;
 }
 
-double LoudestWindowRms(const std::vector<short>& samples) {
+}  // namespace
+
+SinkRecorder::SinkRecorder(const std::string& sink, const std::string& unixDirectory)
+    : sink_(sink),
+      raw_(unixDirectory + "/monitor.raw"),
+      stopFile_(unixDirectory + "/monitor.stop"),
+      doneFile_(unixDirectory + "/monitor.done") {}
+
+SinkRecorder::~SinkRecorder() {
+    std::string ignored;
+    if (running_) Stop(ignored);
+}
+
+bool SinkRecorder::Start(std::string& error) {
+    DeleteFileA(WindowsPath(doneFile_).c_str());
+    DeleteFileA(WindowsPath(raw_).c_str());
+    if (!StartRecorder(sink_, raw_, stopFile_, doneFile_, 60.0)) {
+        error = "parec could not be started";
+        return false;
+    }
+    running_ = true;
+    // The monitor delivers silence from the moment the recorder is connected:
+    // the sound starts once the first samples are in the file.
+    if (!WaitForContent(WindowsPath(raw_), 5000)) {
+        error = "parec recorded nothing";
+        return false;
+    }
+    return true;
+}
+
+std::vector<short> SinkRecorder::Samples() const {
+    std::ifstream file(WindowsPath(raw_), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<short> samples(bytes.size() / sizeof(short));
+    std::copy_n(bytes.data(), samples.size() * sizeof(short), reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
+std::vector<short> SinkRecorder::SamplesFrom(std::size_t frame) const {
+    std::ifstream file(WindowsPath(raw_), std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(frame * sizeof(short) * kSinkChannels));
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<short> samples(bytes.size() / sizeof(short));
+    std::copy_n(bytes.data(), samples.size() * sizeof(short), reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
+std::size_t SinkRecorder::FramesRecorded() const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(WindowsPath(raw_).c_str(), GetFileExInfoStandard, &data)) return 0;
+    return data.nFileSizeLow / (sizeof(short) * kSinkChannels);
+}
+
+bool SinkRecorder::Stop(std::string& error) {
+    if (!running_) return true;
+    running_ = false;
+    std::ofstream(WindowsPath(stopFile_)).put('\n');
+    const bool done = WaitForFile(WindowsPath(doneFile_), 6000);
+    DeleteFileA(WindowsPath(stopFile_).c_str());
+    if (!done) error = "parec did not finish";
+    return done;
+}
+
+std::array<double, kMonitorChannels> LoudestWindowRms(const std::vector<short>& samples, std::size_t from) {
     const size_t window = kRate / 10;
     const size_t frames = samples.size() / kSinkChannels;
-    double best = 0;
-    for (size_t start = 0; start + window <= frames; start += window / 2) {
-        double sum = 0;
-        for (size_t f = start; f < start + window; ++f) {
-            const double v = samples[f * kSinkChannels];  // front left
-            sum += v * v;
+    std::array<double, kMonitorChannels> best{};
+    for (size_t start = from; start + window <= frames; start += window / 2) {
+        for (int channel = 0; channel < kSinkChannels; ++channel) {
+            double sum = 0;
+            for (size_t f = start; f < start + window; ++f) {
+                const double v = samples[f * kSinkChannels + channel];
+                sum += v * v;
+            }
+            best[channel] = std::max(best[channel], std::sqrt(sum / window));
         }
-        best = std::max(best, std::sqrt(sum / window));
     }
     return best;
 }
 
-}  // namespace
-
 ToneLevel MeasureTone(const std::string& device, const std::string& sink, const std::string& unixDirectory) {
     ToneLevel level;
-    const std::string raw = unixDirectory + "/monitor.raw";
-    const std::string stop = unixDirectory + "/monitor.stop";
-    const std::string done = unixDirectory + "/monitor.done";
-    DeleteFileA(WindowsPath(done).c_str());
-    DeleteFileA(WindowsPath(raw).c_str());
-    if (!StartRecorder(sink, raw, stop, done, 10.0)) {
-        level.error = "parec could not be started";
-        return level;
-    }
-    // The monitor delivers silence from the moment the recorder is connected:
-    // the tone starts once the first samples are in the file.
-    if (!WaitForContent(WindowsPath(raw), 5000)) {
-        level.error = "parec recorded nothing";
-        return level;
-    }
+    SinkRecorder recorder(sink, unixDirectory);
+    if (!recorder.Start(level.error)) return level;
     const bool played = PlayTone(WaveOutDevice(device), 1.5);
-    std::ofstream(WindowsPath(stop)).put('\n');
+    if (!recorder.Stop(level.error)) return level;
     if (!played) {
         level.error = "waveOut could not play the tone";
         return level;
     }
-    if (!WaitForFile(WindowsPath(done), 6000)) {
-        level.error = "parec did not finish";
-        return level;
-    }
-    DeleteFileA(WindowsPath(stop).c_str());
-    std::ifstream file(WindowsPath(raw), std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<short> samples(bytes.size() / sizeof(short));
-    std::copy_n(bytes.data(), samples.size() * sizeof(short), reinterpret_cast<char*>(samples.data()));
+    const std::vector<short> samples = recorder.Samples();
     if (samples.size() < static_cast<size_t>(kRate / 2 * kSinkChannels)) {
         level.error = "parec recorded " + std::to_string(samples.size()) + " samples";
         return level;
     }
     level.recorded = true;
-    level.rms = LoudestWindowRms(samples);
+    level.rms = LoudestWindowRms(samples)[0];  // front left
     return level;
 }
 

@@ -1,0 +1,332 @@
+#include "pages/2dPositioner.h"
+
+#include <windowsx.h>
+
+#include <cmath>
+
+#include "framework/ResourceChain.h"
+#include "skin/CoolDC.h"
+#include "skin/CoolScheme.h"
+
+namespace {
+
+// Adds one half and truncates toward zero, as the mapping's examples have it.
+int Round(double value) { return static_cast<int>(value + 0.5); }
+
+}  // namespace
+
+C2dPositioner::C2dPositioner() {
+    RegisterClassOnce();
+    SetOpacity(127);
+}
+
+C2dPositioner::~C2dPositioner() {
+    if (images_ != nullptr) ImageList_Destroy(images_);
+}
+
+void C2dPositioner::RegisterClassOnce() {
+    static const bool registered = [] {
+        WNDCLASSA type{};
+        type.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+        type.lpfnWndProc = ::DefWindowProcA;
+        type.hInstance = ::GetModuleHandleA(nullptr);
+        type.hCursor = ::LoadCursorA(nullptr, IDC_CROSS);
+        type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        type.lpszClassName = kClassName;
+        return ::RegisterClassA(&type) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    (void)registered;
+}
+
+BOOL C2dPositioner::LoadImages(UINT bitmapId, int width, int grow, COLORREF mask) {
+    if (images_ != nullptr) ImageList_Destroy(images_);
+    images_ = nullptr;
+    positions_.clear();
+    visible_.clear();
+    HMODULE module = fw::Resources().FindModule(MAKEINTRESOURCEA(bitmapId), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+    if (module != nullptr) {
+        images_ = ImageList_LoadImageA(module, MAKEINTRESOURCEA(bitmapId), width, grow, mask, IMAGE_BITMAP, 0);
+    }
+    if (images_ == nullptr) return FALSE;
+    const int count = ImageList_GetImageCount(images_);
+    positions_.assign(static_cast<std::size_t>(count), defaultPosition_);
+    visible_.assign(static_cast<std::size_t>(count), 1);
+    if (selected_ >= count) selected_ = 0;
+    return TRUE;
+}
+
+COLORREF C2dPositioner::SetImageBkColor(COLORREF colour) {
+    if (images_ == nullptr) return static_cast<COLORREF>(-1);
+    return ImageList_SetBkColor(images_, colour);
+}
+
+int C2dPositioner::GetImageCount() const { return images_ == nullptr ? -1 : static_cast<int>(positions_.size()); }
+
+int C2dPositioner::SetSelected(int index) {
+    const int previous = selected_;
+    if (images_ != nullptr && index >= 0 && index < GetImageCount()) selected_ = index;
+    if (IsWindow()) Invalidate(false);
+    return previous;
+}
+
+void C2dPositioner::SetRange(int xMin, int xMax, int yMin, int yMax) {
+    xMin_ = xMin;
+    xMax_ = xMax;
+    yMin_ = yMin;
+    yMax_ = yMax;
+}
+
+int C2dPositioner::SetPosition(int index, int x, int y) {
+    if (index >= 0 && index < static_cast<int>(positions_.size())) positions_[static_cast<std::size_t>(index)] = {x, y};
+    return index;
+}
+
+BOOL C2dPositioner::GetPosition(int index, int* x, int* y) const {
+    if (index < 0 || index >= static_cast<int>(positions_.size()) || x == nullptr || y == nullptr) return FALSE;
+    *x = positions_[static_cast<std::size_t>(index)].x;
+    *y = positions_[static_cast<std::size_t>(index)].y;
+    return TRUE;
+}
+
+void C2dPositioner::SetVisible(int index, BOOL visible) {
+    if (index >= 0 && index < static_cast<int>(visible_.size())) visible_[static_cast<std::size_t>(index)] = visible ? 1 : 0;
+}
+
+BOOL C2dPositioner::IsImageVisible(int index) const {
+    return index >= 0 && index < static_cast<int>(visible_.size()) && visible_[static_cast<std::size_t>(index)] != 0;
+}
+
+BOOL C2dPositioner::LoadBackground(const char* path) {
+    background_ = std::make_unique<CCoolBitmap>();
+    if (path == nullptr || !background_->LoadFromFile(path)) background_.reset();
+    InvalidateCache();
+    if (IsWindow()) Invalidate(false);
+    return background_ != nullptr;
+}
+
+POINT C2dPositioner::LogicalToClient(int x, int y) const {
+    const RECT client = IsWindow() ? ClientRect() : RECT{};
+    const double w = client.right - client.left;
+    const double h = client.bottom - client.top;
+    const double xSpan = xMax_ != xMin_ ? xMax_ - xMin_ : 1;
+    const double ySpan = yMax_ != yMin_ ? yMax_ - yMin_ : 1;
+    return POINT{Round(w / xSpan * (x - xMin_)), Round(h / ySpan * (y - yMin_))};
+}
+
+POINT C2dPositioner::ClientToLogical(int x, int y) const {
+    const RECT client = IsWindow() ? ClientRect() : RECT{};
+    const double w = client.right - client.left;
+    const double h = client.bottom - client.top;
+    const double xScale = w / (xMax_ != xMin_ ? xMax_ - xMin_ : 1);
+    const double yScale = h / (yMax_ != yMin_ ? yMax_ - yMin_ : 1);
+    // An empty client area has no scale: everything lies at the minimum.
+    return POINT{xMin_ + (xScale > 0 ? Round(x / xScale) : 0), yMin_ + (yScale > 0 ? Round(y / yScale) : 0)};
+}
+
+SIZE C2dPositioner::ImageSize() const {
+    int width = 0;
+    int height = 0;
+    if (images_ != nullptr) ImageList_GetIconSize(images_, &width, &height);
+    return SIZE{width, height};
+}
+
+void C2dPositioner::DropCache() { field_.Release(); }
+
+int C2dPositioner::CachedBitsPerPixel() { return field_.IsEmpty() ? 0 : field_.GetBitsPixel(); }
+
+void C2dPositioner::BuildField(CCoolDC& reference, const RECT& client) {
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (!field_.CreateCompatible(reference.Handle(), width, height)) return;
+    CCoolMemoryDC dc(reference.Handle());
+    if (!dc.IsValid()) return;
+    CCoolLayerScope layer(dc, field_);
+    if (!layer) return;
+    const bool enabled = ::IsWindowEnabled(Handle()) != FALSE;
+    RECT rect = client;
+    if (!enabled) {
+        dc.FillSolidRect(rect, Color(clrCtrlDark));
+    } else if (HasStyle(COOL_REFLECTIONS)) {
+        POINT centre{width / 2, height / 2};
+        dc.FillReflection(&rect, Color(clrCtrlDark), Color(clrCtrl), &centre, 0);
+    } else {
+        dc.FillSolidRect(rect, Color(clrCtrl));
+    }
+    dc.Draw3dRect(rect, Color(clrFaceLight), Color(clrFaceShadow));
+
+    ::InflateRect(&rect, -2, -2);
+    fw::Pen pen = fw::MakePen(PS_SOLID, 1, Color(enabled ? clrCtrlBright : clrCtrl));
+    auto usePen = dc.Select(pen.Get());
+    auto noFill = dc.Select(::GetStockObject(NULL_BRUSH));
+    const int middleY = (rect.top + rect.bottom) / 2;
+    const int middleX = (rect.left + rect.right) / 2;
+    ::MoveToEx(dc.Handle(), rect.left, middleY, nullptr);
+    ::LineTo(dc.Handle(), rect.right, middleY);
+    ::MoveToEx(dc.Handle(), middleX, rect.top, nullptr);
+    ::LineTo(dc.Handle(), middleX, rect.bottom);
+    RECT ring = rect;
+    for (int i = 0; i < 3; ++i) {
+        ::Ellipse(dc.Handle(), ring.left, ring.top, ring.right, ring.bottom);
+        const int dx = (ring.right - ring.left) / 4;
+        const int dy = (ring.bottom - ring.top) / 4;
+        ::InflateRect(&ring, -dx, -dy);
+    }
+    if (background_ != nullptr) {
+        background_->DrawBlended(dc, static_cast<BYTE>(GetOpacity() & 0xFF), 0, 0, width, height);
+    }
+}
+
+void C2dPositioner::Render(CCoolDC& dc, const RECT& client) {
+    if (client.right <= client.left || client.bottom <= client.top) return;
+    if (field_.IsEmpty()) BuildField(dc, client);
+    if (!field_.IsEmpty()) {
+        field_.Draw(dc, 0, 0);
+    } else {
+        dc.FillSolidRect(client, Color(clrCtrl));
+    }
+    if (images_ == nullptr) return;
+    const SIZE size = ImageSize();
+    const int hx = size.cx / 2;
+    const int hy = size.cy / 2;
+    for (int i = GetImageCount() - 1; i >= 0; --i) {
+        if (i == selected_ || !IsImageVisible(i)) continue;
+        const POINT at = LogicalToClient(positions_[static_cast<std::size_t>(i)].x, positions_[static_cast<std::size_t>(i)].y);
+        ImageList_Draw(images_, i, dc.Handle(), at.x - hx, at.y - hy, ILD_BLEND50);
+    }
+    if (selected_ >= 0 && selected_ < GetImageCount()) {
+        const POINT at =
+            LogicalToClient(positions_[static_cast<std::size_t>(selected_)].x, positions_[static_cast<std::size_t>(selected_)].y);
+        const UINT style = ::IsWindowEnabled(Handle()) ? ILD_NORMAL : ILD_BLEND50;
+        ImageList_Draw(images_, selected_, dc.Handle(), at.x - hx, at.y - hy, style);
+    }
+}
+
+int C2dPositioner::HitTest(POINT point) const {
+    const double radius = ImageSize().cx / 2.0;
+    auto hits = [&](int i) {
+        if (!IsImageVisible(i)) return false;
+        const POINT at = LogicalToClient(positions_[static_cast<std::size_t>(i)].x, positions_[static_cast<std::size_t>(i)].y);
+        return std::hypot(at.x - point.x, at.y - point.y) < radius;
+    };
+    if (hits(selected_)) return selected_;
+    for (int i = 0; i < GetImageCount(); ++i) {
+        if (hits(i)) return i;
+    }
+    return -1;
+}
+
+POINT C2dPositioner::Clamp(POINT point) const {
+    const RECT client = ClientRect();
+    point.x = point.x < client.left ? client.left : point.x > client.right ? client.right : point.x;
+    point.y = point.y < client.top ? client.top : point.y > client.bottom ? client.bottom : point.y;
+    return point;
+}
+
+POINT C2dPositioner::MoveSelectedTo(POINT client) {
+    const POINT logical = ClientToLogical(client.x, client.y);
+    SetPosition(selected_, logical.x, logical.y);
+    return logical;
+}
+
+void C2dPositioner::NotifyParent(UINT msg, POINT logical) const {
+    const LPARAM where = MAKELPARAM(static_cast<WORD>(logical.y), static_cast<WORD>(logical.x));
+    ::PostMessageA(Parent(), msg, static_cast<WPARAM>(selected_), where);
+}
+
+void C2dPositioner::Select(int index) {
+    selected_ = index;
+    ::SendMessageA(Parent(), WM_POSITIONER_SELECT, static_cast<WPARAM>(selected_), 0);
+    Invalidate(false);
+}
+
+void C2dPositioner::ShowSourceMenu(POINT screen) {
+    fw::Menu menu = fw::Resources().MenuResource(kSourceMenu);
+    HMENU top = menu.Get() != nullptr ? ::GetSubMenu(menu.Get(), 0) : nullptr;
+    HMENU sources = top != nullptr ? ::GetSubMenu(top, 0) : nullptr;
+    if (sources == nullptr) return;
+    for (int i = 0; i < static_cast<int>(visible_.size()); ++i) {
+        ::CheckMenuItem(sources, static_cast<UINT>(i), MF_BYPOSITION | (i == selected_ ? MF_CHECKED : MF_UNCHECKED));
+    }
+    ::TrackPopupMenu(sources, TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, Handle(), nullptr);
+}
+
+bool C2dPositioner::OnCommand(UINT id, UINT code, HWND control) {
+    if (code != 0 || control != nullptr) return false;
+    const int index = static_cast<int>(id) - static_cast<int>(kFirstSourceCommand);
+    if (index < 0 || index >= GetImageCount()) return false;
+    Select(index);
+    return true;
+}
+
+LRESULT C2dPositioner::WindowProc(UINT msg, WPARAM w, LPARAM l) {
+    switch (msg) {
+    case WM_COOL_GETBKBITMAP:
+        if (l != 0) *reinterpret_cast<CCoolBitmap**>(l) = nullptr;
+        return 0;
+    case WM_COOL_GETBKRECT:
+        return 0;
+    case WM_ENABLE:
+        InvalidateCache();
+        Invalidate(false);
+        break;
+    case WM_LBUTTONDOWN: {
+        if (images_ == nullptr) break;
+        const POINT point{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        const int hit = HitTest(point);
+        if (hit >= 0) Select(hit);
+        ::SetCapture(Handle());
+        const SIZE size = ImageSize();
+        ImageList_BeginDrag(images_, selected_, size.cx / 2, size.cy / 2);
+        ImageList_DragEnter(Handle(), point.x, point.y);
+        dragging_ = true;
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (images_ != nullptr && dragging_ && (w & MK_LBUTTON) != 0) {
+            const POINT point = Clamp(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+            ImageList_DragMove(point.x, point.y);
+            NotifyParent(WM_POSITIONER_MOVE, MoveSelectedTo(point));
+        }
+        break;
+    case WM_LBUTTONUP: {
+        // Only the end of a drag this control began drops anything.
+        if (images_ == nullptr || !dragging_) break;
+        dragging_ = false;
+        ImageList_DragLeave(Handle());
+        ImageList_EndDrag();
+        const POINT logical = MoveSelectedTo(Clamp(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}));
+        if (::GetCapture() == Handle()) ::ReleaseCapture();
+        NotifyParent(WM_POSITIONER_DROP, logical);
+        Invalidate(false);
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse mid-drag: the drag image goes, the
+        // position stays where the last move left it.
+        if (dragging_ && reinterpret_cast<HWND>(l) != Handle()) {
+            dragging_ = false;
+            ImageList_DragLeave(Handle());
+            ImageList_EndDrag();
+            Invalidate(false);
+        }
+        break;
+    case WM_MOUSEWHEEL: {
+        if (images_ == nullptr || GetImageCount() <= 0) break;
+        const int count = GetImageCount();
+        int index = selected_ + GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA;
+        while (index >= count) index -= count;
+        while (index < 0) index += count;  // downward past the first: the last
+        Select(index);
+        return 0;
+    }
+    case WM_CONTEXTMENU: {
+        const POINT screen{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        const RECT window = WindowRect();
+        if (::PtInRect(&window, screen)) ShowSourceMenu(screen);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return CCoolWindow<fw::Window>::WindowProc(msg, w, l);
+}
