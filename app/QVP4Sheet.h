@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GlobalHotKeys.h"
+#include "app/OnScreenDisplay.h"
 #include "app/PanelApp.h"
 #include "framework/ResourceChain.h"
 #include "skin/CoolPropertyPage.h"
@@ -48,6 +49,9 @@ public:
     void SavePreset();
     bool PresetDialogOpen() const { return presetDialogOpen_; }
 
+    // What tells the user what a global hot key did.
+    COnScreenDisplay& OnScreenDisplay() { return osd_; }
+
     CCardMixer& CardMixer() const { return *cardMixer_; }
     // The page in a slot, or null when the edition has none there.
     CCoolPropertyPage* PageIn(PageSlot slot) const { return pages_[static_cast<std::size_t>(slot)].get(); }
@@ -84,6 +88,7 @@ protected:
 private:
     void SetTabCaptions();
     void ShowSettingsPage();
+    void ShowHotKeyResult(int id);
     // Exit of the tray menu and the uninstaller's request.
     void EndPanel();
 
@@ -95,4 +100,5 @@ private:
     fw::Icon bigIcon_;
     fw::Icon smallIcon_;
     bool presetDialogOpen_ = false;
+    fw::Scoped<COnScreenDisplay> osd_;
 };
