@@ -110,7 +110,7 @@ bool WaitFor(const char* caption, int seconds, bool present) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: panelpilot wait|show|pages|page|tray-menu|close-menu|exit CAPTION [ARGUMENT]\n");
+    std::fprintf(stderr, "usage: panelpilot wait|show|minimize|hotkey|pages|page|tray-menu|close-menu|exit CAPTION [ARGUMENT]\n");
     return 2;
 }
 
@@ -130,6 +130,15 @@ int main(int argc, char** argv) {
     if (command == "show") {
         ::SendMessageA(panel, WM_COMMAND, kShowCommand, 0);
         return ::IsWindowVisible(panel) ? 0 : 1;
+    }
+    if (command == "minimize") {
+        ::ShowWindow(panel, SW_MINIMIZE);
+        return 0;
+    }
+    if (command == "hotkey") {
+        // As the system delivers a registered key; returns once the panel has handled it.
+        ::SendMessageA(panel, WM_HOTKEY, static_cast<WPARAM>(argument), 0);
+        return 0;
     }
     if (command == "pages") {
         HWND tab = reinterpret_cast<HWND>(::SendMessageA(panel, PSM_GETTABCONTROL, 0, 0));
