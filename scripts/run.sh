@@ -111,7 +111,7 @@ if [ "${BRAVA_TRAY_ICON:-1}" != 0 ]; then
 fi
 # A global hot key while the panel is out of sight (Ctrl+Space, the master
 # volume one step up): the on-screen display over the desktop.
-"$WINE" "$pilot" minimize "$caption" || true
+"$WINE" "$pilot" hide "$caption" || true
 "$WINE" "$pilot" hotkey "$caption" 0
 sleep 0.3
 brava_screen_shot "$shots/on-screen-display.png"

@@ -110,7 +110,7 @@ bool WaitFor(const char* caption, int seconds, bool present) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: panelpilot wait|show|minimize|hotkey|pages|page|tray-menu|close-menu|exit CAPTION [ARGUMENT]\n");
+    std::fprintf(stderr, "usage: panelpilot wait|show|hide|hotkey|pages|page|tray-menu|close-menu|exit CAPTION [ARGUMENT]\n");
     return 2;
 }
 
@@ -131,9 +131,11 @@ int main(int argc, char** argv) {
         ::SendMessageA(panel, WM_COMMAND, kShowCommand, 0);
         return ::IsWindowVisible(panel) ? 0 : 1;
     }
-    if (command == "minimize") {
-        ::ShowWindow(panel, SW_MINIMIZE);
-        return 0;
+    if (command == "hide") {
+        // Out of sight as closing to the tray leaves it (a minimized window
+        // stays on an X server without a window manager).
+        ::ShowWindow(panel, SW_HIDE);
+        return ::IsWindowVisible(panel) ? 1 : 0;
     }
     if (command == "hotkey") {
         // As the system delivers a registered key; returns once the panel has handled it.
