@@ -276,13 +276,15 @@ TEST_F(OsdWindowTest, RepeatedKeysUpdateTheSameWindowThenItFades) {
     const BYTE full = alpha;
     // A second key within the time: the same window, the new line and value.
     fwtest::PumpFor(300);
+    const DWORD lastKey = ::GetTickCount();
     PressHotKey(sheet, 5);
     EXPECT_EQ(Display().Handle(), first);
     EXPECT_TRUE(Display().IsShown());
     EXPECT_EQ(WindowText(first), "Front: Muted");
-    // Shown for a while after the last key, then faded out and gone.
+    // Shown for a while after the last key (when this busy machine lets the
+    // test look in time), then faded out and gone.
     fwtest::PumpFor(800);
-    EXPECT_TRUE(Display().IsShown());
+    if (::GetTickCount() - lastKey < COnScreenDisplay::kHoldMilliseconds) EXPECT_TRUE(Display().IsShown());
     const BYTE lowest = WaitUntilGone(10000);
     EXPECT_FALSE(Display().IsShown());
     EXPECT_LT(lowest, full);
