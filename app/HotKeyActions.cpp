@@ -6,58 +6,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/HotKeyActionTable.h"
 #include "app/HotKeyTable.h"
 #include "driver/CardMixer.h"
 
 namespace {
 
-enum class Kind { kNone, kVolumeUp, kVolumeDown, kMute, kToggleControl1, kRecordItem, kEqualizer, kSpeakerMode, kLoad, kSave };
+// The table is shared with the on-screen display, which tells what a key did.
+using Kind = HotKeyKind;
+using Action = HotKeyActionSpec;
 
-struct Action {
-    Kind kind;
-    int argument;  // slot, source, item or speaker code
-};
-
-constexpr Action kNothing{Kind::kNone, 0};
-
-// Ids 3 to 14 come in threes per slot: up, down, mute.
-Action SlotTriple(int id) {
-    const int slot = (id - 3) / 3 + 1;
-    const Kind kinds[] = {Kind::kVolumeUp, Kind::kVolumeDown, Kind::kMute};
-    return {kinds[(id - 3) % 3], slot};
-}
-
-Action ActionFor(int id, bool sixChannel) {
-    switch (id) {
-        case 0: return {Kind::kVolumeUp, 0};
-        case 1: return {Kind::kVolumeDown, 0};
-        case 2: return {Kind::kMute, 0};
-        case 3: case 4: case 5: case 6: case 7: case 8: return SlotTriple(id);
-        case 9: case 10: case 11: case 12: case 13: case 14: return sixChannel ? SlotTriple(id) : kNothing;
-        case 15: return {Kind::kMute, sixChannel ? 6 : 3};
-        case 16: return {Kind::kMute, 7};
-        case 17: return {Kind::kMute, sixChannel ? 8 : 6};
-        case 18: return {Kind::kMute, sixChannel ? 10 : 5};
-        case 19: return {Kind::kMute, sixChannel ? 9 : 4};
-        case 20: return {Kind::kMute, sixChannel ? 11 : 8};
-        // The Brava table has no slot 12; slot 9 is the one no other Brava key uses.
-        case 21: return {Kind::kMute, sixChannel ? 12 : 9};
-        case 22: return {Kind::kToggleControl1, sixChannel ? 7 : 4};
-        case 23: return {Kind::kRecordItem, 3};
-        case 24: return {Kind::kRecordItem, 1};
-        case 25: return {Kind::kRecordItem, 4};
-        case 26: return {Kind::kRecordItem, 2};
-        case 27: return {Kind::kRecordItem, 0};
-        case 28: return {Kind::kEqualizer, 0};
-        case 29: return sixChannel ? Action{Kind::kSpeakerMode, 1} : kNothing;
-        case 30: return {Kind::kSpeakerMode, 4};
-        case 31: return {Kind::kSpeakerMode, 3};
-        case 32: return sixChannel ? Action{Kind::kSpeakerMode, 6} : kNothing;
-        case 33: return {Kind::kLoad, 0};
-        case 34: return {Kind::kSave, 0};
-        default: return kNothing;
-    }
-}
+Action ActionFor(int id, bool sixChannel) { return HotKeyActionFor(id, sixChannel); }
 
 MixerControlRecord* PlaybackControl(CCardMixer& mixer, int source, int control) {
     MixerControlRecord* record = nullptr;

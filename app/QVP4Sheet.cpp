@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "app/HotKeyActions.h"
+#include "app/OsdContent.h"
 #include "app/PresetFiles.h"
 #include "app/SheetKeys.h"
 #include "driver/CardMixer.h"
+#include "driver/OsdSwitch.h"
 #include "framework/Format.h"
 #include "framework/RegistryKey.h"
 #include "framework/StartTrace.h"
@@ -163,6 +165,17 @@ void CQVP4Sheet::ShowSettingsPage() {
     ::LockWindowUpdate(nullptr);
 }
 
+// A global key works while another program has the screen: the display tells
+// what it did. Keys pressed in the sheet itself show their result there.
+void CQVP4Sheet::ShowHotKeyResult(int id) {
+    if (!COsdSwitch().IsOn()) {
+        osd_.Hide();
+        return;
+    }
+    if (const std::optional<OsdContent> content = DescribeHotKeyResult(*cardMixer_, id, fw::Resources()))
+        osd_.Show(*content, *this);
+}
+
 namespace {
 
 // Marks a preset dialog open for as long as it runs.
@@ -227,6 +240,7 @@ LRESULT CQVP4Sheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     }
     if (msg == WM_HOTKEY) {
         HotKeyAction(static_cast<int>(w));
+        ShowHotKeyResult(static_cast<int>(w));
     } else if (msg == kCloseMessage) {
         // The uninstaller wants the files free: end as Exit does.
         EndPanel();

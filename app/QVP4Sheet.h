@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GlobalHotKeys.h"
+#include "app/OnScreenDisplay.h"
 #include "app/PanelApp.h"
 #include "framework/ResourceChain.h"
 #include "pages/PageHost.h"
@@ -49,6 +50,9 @@ public:
     void LoadPreset() override;
     void SavePreset() override;
     bool PresetDialogOpen() const { return presetDialogOpen_; }
+
+    // What tells the user what a global hot key did.
+    COnScreenDisplay& OnScreenDisplay() { return osd_; }
 
     CCardMixer& CardMixer() const { return *cardMixer_; }
     // The page in a slot, or null when the edition has none there.
@@ -102,6 +106,7 @@ private:
                const std::vector<PageSlot>& reserved);
     void SetTabCaptions();
     void ShowSettingsPage();
+    void ShowHotKeyResult(int id);
     // Exit of the tray menu and the uninstaller's request.
     void EndPanel();
 
@@ -115,4 +120,5 @@ private:
     bool presetDialogOpen_ = false;
     std::string speakerPicturePath_;
     std::vector<PageSlot> reserved_;  // while the page set is built
+    fw::Scoped<COnScreenDisplay> osd_;
 };

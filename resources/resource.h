@@ -234,3 +234,18 @@
 #define IDS_SCHEME_BLACK_WHITE 6101
 #define IDS_SCHEME_GREY_2 6102
 #define IDS_SCHEME_HOT_METAL 6103
+
+// On-screen display after a hot key (a block of its own)
+#define IDS_OSD_MUTED 6400
+#define IDS_OSD_SOUND_ON 6401
+#define IDS_OSD_ON 6402
+#define IDS_OSD_OFF 6403
+#define IDS_OSD_RECORD_SOURCE 6404
+#define IDS_OSD_MIC_BOOST 6405
+#define IDS_OSD_PERCENT 6406  // %d: the volume in percent; %% the sign
+#define IDS_OSD_EQUALIZER 6407
+#define IDS_OSD_SPEAKERS 6408
+#define IDS_OSD_HEADPHONES 6409
+#define IDS_OSD_TWO_SPEAKERS 6410
+#define IDS_OSD_FOUR_SPEAKERS 6411
+#define IDS_OSD_SIX_SPEAKERS 6412

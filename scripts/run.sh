@@ -128,6 +128,12 @@ if [ "${BRAVA_TRAY_ICON:-1}" != 0 ]; then
     brava_screen_shot "$shots/tray-menu.png"
     "$WINE" "$pilot" close-menu "$caption" || { echo "the tray menu did not close" >&2; exit 1; }
 fi
+# A global hot key while the panel is out of sight (Ctrl+Space, the master
+# volume one step up): the on-screen display over the desktop.
+"$WINE" "$pilot" hide "$caption" || true
+"$WINE" "$pilot" hotkey "$caption" 0
+sleep 0.3
+brava_screen_shot "$shots/on-screen-display.png"
 status=0
 "$WINE" "$pilot" exit "$caption" 15 || status=$?
 panel_status=0

@@ -171,7 +171,7 @@ bool ApplyColorPreset(HWND panel, int preset) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: panelpilot wait|show|pages|page|tray-menu|close-menu|exit|colors CAPTION [ARGUMENT]\n");
+    std::fprintf(stderr, "usage: panelpilot wait|show|hide|hotkey|pages|page|tray-menu|close-menu|exit|colors CAPTION [ARGUMENT]\n");
     return 2;
 }
 
@@ -191,6 +191,17 @@ int main(int argc, char** argv) {
     if (command == "show") {
         ::SendMessageA(panel, WM_COMMAND, kShowCommand, 0);
         return ::IsWindowVisible(panel) ? 0 : 1;
+    }
+    if (command == "hide") {
+        // Out of sight as closing to the tray leaves it (a minimized window
+        // stays on an X server without a window manager).
+        ::ShowWindow(panel, SW_HIDE);
+        return ::IsWindowVisible(panel) ? 1 : 0;
+    }
+    if (command == "hotkey") {
+        // As the system delivers a registered key; returns once the panel has handled it.
+        ::SendMessageA(panel, WM_HOTKEY, static_cast<WPARAM>(argument), 0);
+        return 0;
     }
     if (command == "pages") {
         HWND tab = reinterpret_cast<HWND>(::SendMessageA(panel, PSM_GETTABCONTROL, 0, 0));
