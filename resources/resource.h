@@ -186,6 +186,9 @@
 #define IDS_PRESET_SAVE_FAILED 6010  // %s: the file, %s: the reason
 #define IDS_TOOLTIP_CONTROL_ID 6011  // %d: the control id
 #define IDS_SYSMENU_MINIMIZE 6012
+#define IDS_PRESET_LOAD_FAILED 6013  // %s: the file, %s: the reason
+#define IDS_PICTURE_LOAD_FAILED 6014  // %s: the file, %s: the reason
+#define IDS_PICTURE_NOT_BITMAP 6015
 
 // The mixer device
 #define IDS_MIXER_WINDOW_FAILED 6032
