@@ -228,7 +228,7 @@ if ((headless)); then
     case "$* " in
         *minimize*)
             if ((tray)); then where="its icon is in Wine's tray window at the top left"; else where="Xvfb has no taskbar to show it minimized"; fi
-            echo "start.png: the whole screen after the start with /minimize: the panel is not on it ($where; black is Xvfb's empty screen)" ;;
+            echo "start.png: the whole screen after the start with /minimize: the panel is not on it, only a message box of its start if it shows one ($where; black is Xvfb's empty screen)" ;;
         *) echo "start.png: the whole screen after the start: the panel (and any message box of its start) on Xvfb's empty black screen" ;;
     esac
 fi
