@@ -5,6 +5,7 @@
 #include "driver/CardMixer.h"
 #include "driver/Edition.h"
 #include "driver/RunningInstance.h"
+#include "framework/ErrorText.h"
 #include "framework/MessageBox.h"
 #include "framework/StartTrace.h"
 #include "resources/resource.h"
@@ -60,7 +61,8 @@ bool CPanelApp::InitInstance() {
     if (sheet_ == nullptr || !sheet_->CreateModeless(IPanelSheet::kWindowStyle)) return false;
     fw::StartTrace::Mark("sheet created");
 
-    speakerPicturePath_ = ApplyPictureOptions(commandLine_, *sheet_);
+    const StartPictures pictures = ApplyPictureOptions(commandLine_, *sheet_);
+    speakerPicturePath_ = pictures.speakerPicture;
     sheet_->SetSpeakerPicturePath(speakerPicturePath_);
     SetMainWindow(sheet_->Handle());
     if (AutostartValueExists(sixChannel))
@@ -68,10 +70,31 @@ bool CPanelApp::InitInstance() {
     ::ShowWindow(sheet_->Handle(), StartShowCommand(minimize, sheet_->TrayFlag()));
     fw::StartTrace::Mark("shown");
     if (fw::StartTrace::On()) ::SetTimer(nullptr, 0, 0, FirstPaintDone);
-    // The controls follow the preset through the mixer's change notifications;
-    // a file that cannot be opened is ignored.
-    if (!commandLine_.FileName().empty()) LoadPresetFile(*mixer_, commandLine_.FileName());
+    // A file the user named and the program cannot read is reported, once the
+    // sheet shows; start-up goes on as without it.
+    if (!pictures.unreadableBackground.empty()) {
+        const std::string& path = pictures.unreadableBackground;
+        const DWORD error = fw::OpenForReadingError(path);
+        const std::string reason =
+            error != 0 ? fw::SystemErrorText(error) : Resources().Text(IDS_PICTURE_NOT_BITMAP);
+        ShowStartFileMessage(fw::FileMessageText(Resources(), IDS_PICTURE_LOAD_FAILED, path, reason));
+    }
+    // The controls follow the preset through the mixer's change notifications.
+    const std::string& preset = commandLine_.FileName();
+    if (!preset.empty() && LoadPresetFile(*mixer_, preset) == PresetLoad::kNotOpened) {
+        const DWORD error = fw::OpenForReadingError(preset);
+        const std::string reason = fw::SystemErrorText(error != 0 ? error : ERROR_OPEN_FAILED);
+        ShowStartFileMessage(fw::FileMessageText(Resources(), IDS_PRESET_LOAD_FAILED, preset, reason));
+    }
     return true;
+}
+
+void CPanelApp::ShowStartFileMessage(const std::string& text) {
+    // Owned by the sheet when it shows; a sheet hidden in the tray or
+    // minimized would hide its box too.
+    HWND sheet = sheet_ != nullptr ? sheet_->Handle() : nullptr;
+    HWND owner = sheet != nullptr && ::IsWindowVisible(sheet) && !::IsIconic(sheet) ? sheet : nullptr;
+    fw::ShowMessageBox(owner, text, Resources().Text(IDS_ERROR_CAPTION), MB_OK | MB_ICONWARNING);
 }
 
 int CPanelApp::ExitInstance(int exitCode) {

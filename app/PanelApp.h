@@ -50,6 +50,9 @@ public:
     int ExitInstance(int exitCode) override;
 
 private:
+    // A warning about a file named on the command line.
+    void ShowStartFileMessage(const std::string& text);
+
     SheetFactory sheetFactory_;
     bool useProcessArguments_ = true;
     std::vector<std::string> arguments_;

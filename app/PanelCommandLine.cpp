@@ -20,21 +20,22 @@ bool CPanelCommandLine::IsSwitch(const std::string& argument) const {
     return fw::CommandLineInfo::IsSwitch(argument);
 }
 
-std::string ApplyPictureOptions(const fw::CommandLineInfo& commandLine, IStartOptionTarget& sheet) {
+StartPictures ApplyPictureOptions(const fw::CommandLineInfo& commandLine, IStartOptionTarget& sheet) {
+    StartPictures pictures;
     if (commandLine.HasSwitch("bgbmp")) {
         // An unreadable picture still changes opacity and style.
-        sheet.SetBackgroundBitmap(commandLine.SwitchValue("bgbmp"));
+        const std::string picture = commandLine.SwitchValue("bgbmp");
+        if (!sheet.SetBackgroundBitmap(picture)) pictures.unreadableBackground = picture;
         SetOpacityByte(sheet, kPictureOpacity);
         sheet.SetStyle(sheet.GetStyle() | COOL_TRANSLUCENT);
     }
-    std::string speakerPicture;
-    if (commandLine.HasSwitch("spbmp")) speakerPicture = commandLine.SwitchValue("spbmp");
+    if (commandLine.HasSwitch("spbmp")) pictures.speakerPicture = commandLine.SwitchValue("spbmp");
     if (commandLine.HasSwitch("bgop")) {
         // The ordinary decimal conversion: "TRUE" (no value given) reads as 0.
         const long opacity = std::strtol(commandLine.SwitchValue("bgop").c_str(), nullptr, 10);
         if (opacity >= 0 && opacity <= 255) SetOpacityByte(sheet, static_cast<int>(opacity));
     }
-    return speakerPicture;
+    return pictures;
 }
 
 int StartShowCommand(bool minimize, bool trayFlag) {

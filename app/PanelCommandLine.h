@@ -32,10 +32,16 @@ public:
     virtual bool TrayFlag() const = 0;
 };
 
-// "bgbmp": the picture, opacity byte 180 and the translucent style bit.
-// "bgop": an opacity byte from 0 to 255, after "bgbmp" so it wins; other
-// numbers are ignored. Returns the "spbmp" picture path (empty when absent).
-std::string ApplyPictureOptions(const fw::CommandLineInfo& commandLine, IStartOptionTarget& sheet);
+// What the picture switches leave for start-up to do.
+struct StartPictures {
+    std::string speakerPicture;        // "spbmp", empty when absent
+    std::string unreadableBackground;  // "bgbmp" when the sheet could not load it
+};
+
+// "bgbmp": the picture, opacity byte 180 and the translucent style bit (also
+// when the picture cannot be loaded). "bgop": an opacity byte from 0 to 255,
+// after "bgbmp" so it wins; other numbers are ignored.
+StartPictures ApplyPictureOptions(const fw::CommandLineInfo& commandLine, IStartOptionTarget& sheet);
 
 // How the sheet is first shown: normal, or with "minimize" hidden in the tray
 // when the tray icon is wanted, else minimized.

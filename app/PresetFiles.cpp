@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "framework/CommonDialogs.h"
-#include "framework/Format.h"
+#include "framework/ErrorText.h"
 #include "framework/MessageBox.h"
 #include "framework/ResourceChain.h"
 #include "mixer/MixerBase.h"
@@ -24,18 +24,6 @@ std::string FolderOf(const std::string& path) {
     if (separator == std::string::npos) return ".";
     // "C:\name": the root keeps its backslash.
     return path.substr(0, separator + 1);
-}
-
-std::string SystemText(DWORD error) {
-    char* buffer = nullptr;
-    const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-        reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = length != 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
-    if (buffer != nullptr) ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    // No text for the code: the number at least tells a support person what happened.
-    return text.empty() ? fw::Format("%lu", static_cast<unsigned long>(error)) : text;
 }
 
 }  // namespace
@@ -71,10 +59,7 @@ DWORD ReplaceFileContents(const std::string& path, const std::function<bool(cons
 }
 
 std::string PresetSaveFailedText(const std::string& path, DWORD error, const fw::ResourceChain& resources) {
-    const std::string format = resources.Text(IDS_PRESET_SAVE_FAILED);
-    const std::string reason = SystemText(error);
-    if (format.empty()) return path + "\n\n" + reason;
-    return fw::Format(format.c_str(), path.c_str(), reason.c_str());
+    return fw::FileMessageText(resources, IDS_PRESET_SAVE_FAILED, path, fw::SystemErrorText(error));
 }
 
 std::string SavePresetFileSafely(CMixerBase& mixer, const std::string& path, const fw::ResourceChain& resources) {

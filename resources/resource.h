@@ -187,6 +187,9 @@
 #define IDS_TOOLTIP_CONTROL_ID 6011  // %d: the control id
 #define IDS_SYSMENU_MINIMIZE 6012
 #define IDS_PANEL_CAPTION 6013  // %s: the product name; the caption of the program's own message boxes
+#define IDS_PICTURE_LOAD_FAILED 6014  // %s: the file, %s: the reason
+#define IDS_PICTURE_NOT_BITMAP 6015
+#define IDS_PRESET_LOAD_FAILED 6017  // %s: the file, %s: the reason
 
 // The mixer pages
 #define IDS_LINE_SPDIF 6016  // the Record page's sixth source switch

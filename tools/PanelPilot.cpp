@@ -12,6 +12,9 @@
 //   panelpilot colors CAPTION PRESET  on the current page (the Misc page), "Color Setup", the
 //                                     colour preset of that index in the preset table, OK; waits
 //                                     until the sheet has painted the new colours
+//   panelpilot visible CAPTION        exit code 0 when the window shows (not hidden, not minimized)
+//   panelpilot answer-boxes CAPTION   prints the texts of the message boxes the panel shows and
+//                                     answers each with OK; exit code 0 when there was one
 // Exit code 0 done, 1 not found or timed out, 2 wrong use.
 #include <windows.h>
 #include <commctrl.h>
@@ -132,6 +135,26 @@ BOOL CALLBACK FindColorDialog(HWND window, LPARAM param) {
     return FALSE;
 }
 
+struct BoxSearch {
+    DWORD processId;
+    HWND panel;
+    HWND found;
+};
+
+BOOL CALLBACK FindBoxWindow(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<BoxSearch*>(param);
+    char name[16] = {};
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    ::GetClassNameA(window, name, sizeof name);
+    // A dialog of the panel's process other than the sheet itself.
+    if (owner != search.processId || window == search.panel || std::strcmp(name, "#32770") != 0 ||
+        !::IsWindowVisible(window))
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
 // The panel's visible colour setup dialog, or null when it is gone.
 HWND ColorDialogOf(HWND panel) {
     DialogSearch search{0, nullptr};
@@ -170,8 +193,48 @@ bool ApplyColorPreset(HWND panel, int preset) {
     return false;
 }
 
+BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) {
+    char name[16] = {};
+    ::GetClassNameA(child, name, sizeof name);
+    if (_stricmp(name, "Static") != 0 || !::IsWindowVisible(child)) return TRUE;
+    char text[1024] = {};
+    ::GetWindowTextA(child, text, sizeof text);
+    if (text[0] == '\0') return TRUE;
+    auto& all = *reinterpret_cast<std::string*>(param);
+    if (!all.empty()) all += "\n";
+    all += text;
+    return TRUE;
+}
+
+// Message boxes come one after another: after each answer a moment for the next.
+int AnswerBoxes(HWND panel) {
+    BoxSearch search{0, panel, nullptr};
+    ::GetWindowThreadProcessId(panel, &search.processId);
+    int answered = 0;
+    for (int waited = 0; waited < 20; ++waited) {
+        search.found = nullptr;
+        ::EnumWindows(FindBoxWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found == nullptr) {
+            if (answered == 0) break;
+            ::Sleep(100);
+            continue;
+        }
+        char caption[256] = {};
+        ::GetWindowTextA(search.found, caption, sizeof caption);
+        std::string text;
+        ::EnumChildWindows(search.found, CollectStaticText, reinterpret_cast<LPARAM>(&text));
+        std::printf("message box \"%s\":\n%s\n", caption, text.c_str());
+        std::fflush(stdout);
+        ::PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+        ++answered;
+        for (int gone = 0; gone < 50 && ::IsWindow(search.found); ++gone) ::Sleep(20);
+        waited = 0;
+    }
+    return answered > 0 ? 0 : 1;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: panelpilot wait|show|hide|hotkey|pages|page|tray-menu|close-menu|exit|colors CAPTION [ARGUMENT]\n");
+    std::fprintf(stderr, "usage: panelpilot wait|show|hide|hotkey|pages|page|tray-menu|close-menu|exit|colors|visible|answer-boxes CAPTION [ARGUMENT]\n");
     return 2;
 }
 
@@ -208,6 +271,8 @@ int main(int argc, char** argv) {
         std::printf("%d\n", tab != nullptr ? static_cast<int>(::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0)) : 0);
         return tab != nullptr ? 0 : 1;
     }
+    if (command == "visible") return ::IsWindowVisible(panel) && !::IsIconic(panel) ? 0 : 1;
+    if (command == "answer-boxes") return AnswerBoxes(panel);
     if (command == "page") return ::SendMessageA(panel, PSM_SETCURSEL, argument, 0) ? 0 : 1;
     if (command == "tray-menu") {
         // The menu's own message loop runs in the panel: post, then wait

@@ -144,6 +144,10 @@ private:
         disabledMeter.SetRange(0, 100);
         disabledMeter.SetPos(80);
         disabledMeter.Enable(false);
+
+        // A disabled tab shows no caption: say which one it is.
+        Make<CCoolStatic>("Static", "The third tab is disabled: a disabled tab shows no caption.", SS_LEFT,
+                          At(10, 272, 548, 20));
     }
 
     std::vector<std::unique_ptr<fw::Window>> controls_;
@@ -198,7 +202,7 @@ bool SaveWindow(HWND window, const std::string& path) {
     return std::fclose(out) == 0;
 }
 
-bool ShowPreset(int preset, const std::string& path) {
+bool ShowPreset(int preset, const char* title, const std::string& path) {
     fw::DialogTemplate controlsTemplate("Controls", WS_CHILD | DS_CONTROL, 0, 0, 380, 180, "MS Sans Serif");
     fw::DialogTemplate emptyTemplate("Second", WS_CHILD | DS_CONTROL, 0, 0, 380, 180, "MS Sans Serif");
     ControlsPage controls(controlsTemplate.Get());
@@ -206,7 +210,7 @@ bool ShowPreset(int preset, const std::string& path) {
     CCoolPropertyPage third(emptyTemplate.Get());
     second.SetTitle("Second");
     third.SetTitle("Disabled tab");
-    fw::Scoped<CCoolPropertySheet> sheet(std::string("Skin gallery - ") + CoolPresets()[preset].name);
+    fw::Scoped<CCoolPropertySheet> sheet(std::string("Skin gallery: ") + title);
     sheet.AddPage(&controls);
     sheet.AddPage(&second);
     sheet.AddPage(&third);
@@ -258,13 +262,16 @@ int main(int argc, char** argv) {
     fw::Application::EnableCommonControls();
     struct Shown {
         int preset;
+        const char* title;  // the preset's name without the list's decoration ("- Default -")
         const char* file;
     };
-    const Shown shown[] = {{0, "gallery-default.bmp"}, {7, "gallery-hot-metal.bmp"}, {5, "gallery-black-white.bmp"}};
+    const Shown shown[] = {{0, "Default", "gallery-default.bmp"},
+                           {7, "Hot Metal", "gallery-hot-metal.bmp"},
+                           {5, "Black/White", "gallery-black-white.bmp"}};
     int failures = 0;
     for (const Shown& one : shown) {
         const std::string path = std::string(argv[1]) + "\\" + one.file;
-        if (ShowPreset(one.preset, path)) {
+        if (ShowPreset(one.preset, one.title, path)) {
             std::printf("saved %s\n", path.c_str());
         } else {
             std::printf("could not save %s\n", path.c_str());

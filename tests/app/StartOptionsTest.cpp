@@ -93,7 +93,10 @@ TEST(StartOptions, PictureAndOpacitySwitchesChangeTheSheet) {
         CPanelCommandLine commandLine;
         commandLine.Parse(c.arguments);
         FakeSheet sheet;
-        EXPECT_EQ(ApplyPictureOptions(commandLine, sheet), c.speakerPicture);
+        const StartPictures pictures = ApplyPictureOptions(commandLine, sheet);
+        EXPECT_EQ(pictures.speakerPicture, c.speakerPicture);
+        // The fake sheet reads no picture.
+        EXPECT_EQ(pictures.unreadableBackground, c.pictures.empty() ? "" : c.pictures[0]);
         EXPECT_EQ(sheet.pictures, c.pictures);
         EXPECT_EQ(sheet.opacity, 0x1200 | c.opacityByte);
         EXPECT_EQ(sheet.style, COOL_REFLECTIONS | (c.translucent ? COOL_TRANSLUCENT : 0));

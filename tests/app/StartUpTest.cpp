@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "FileContent.h"
 #include "RegistryTree.h"
 #include "app/PanelApp.h"
 #include "driver/CardMixer.h"
 #include "driver/DriverIo.h"
+#include "framework/ErrorText.h"
 #include "framework/MessageBox.h"
 #include "framework/Window.h"
 #include "mixer/MixerApi.h"
@@ -17,6 +19,7 @@
 #include "resources/resource.h"
 #include "sim/SimDriver.h"
 #include "sim/SimMixer.h"
+#include "skin/CoolBitmap.h"
 #include "skin/CoolScheme.h"
 
 namespace {
@@ -53,9 +56,11 @@ public:
         log_.trayMenu = menuId;
         tray_ = true;
     }
+    // Loaded as the skinned sheet loads it.
     bool SetBackgroundBitmap(const std::string& file) override {
         log_.pictures.push_back(file);
-        return true;
+        CCoolBitmap picture;
+        return picture.LoadFromFile(file.c_str());
     }
     int GetOpacity() const override { return opacity_; }
     void SetOpacity(int opacity) override { opacity_ = opacity; }
@@ -193,7 +198,9 @@ TEST_F(StartUpTest, TheSheetIsBuiltForTheEditionWithTheStartOptions) {
     EXPECT_EQ(log_.trayMenu, static_cast<UINT>(IDR_TRAY_MENU));
     EXPECT_FALSE(::IsWindowVisible(app->Sheet()->Handle()));
     EXPECT_EQ(sim::ControlValues(0, 1), (std::vector<LONG>{1234, 4321}));
-    EXPECT_TRUE(boxes_.empty());
+    // There is no "back.bmp": the user is told, start-up goes on.
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].text.find("back.bmp"), std::string::npos);
 
     EXPECT_EQ(app->ExitInstance(7), 7);
     EXPECT_TRUE(log_.destroyed);
@@ -207,7 +214,7 @@ TEST_F(StartUpTest, WithoutTheAutostartValueMinimizeGoesToTheTaskbar) {
     // The other edition's value does not count.
     testreg::DeleteValue(kRunKey, "Brava");
     testreg::WriteString(kRunKey, "QUINTOR", "QUINTOR.exe /minimize");
-    auto app = NewApp({"/minimize", "missing-preset.msp"});
+    auto app = NewApp({"/minimize"});
     ASSERT_TRUE(app->InitInstance());
     EXPECT_EQ(log_.caption, "Vox Brava 1024");
     EXPECT_EQ(log_.trayIcon, nullptr);
@@ -222,6 +229,114 @@ TEST_F(StartUpTest, WithoutTheAutostartValueMinimizeGoesToTheTaskbar) {
     EXPECT_TRUE(::IsWindowVisible(plain->Sheet()->Handle()));
     EXPECT_FALSE(::IsIconic(plain->Sheet()->Handle()));
     plain->ExitInstance(0);
+}
+
+// A 1 x 1 picture in the BMP format, 24 bits a pixel.
+std::string OnePixelBitmap() {
+    std::string bytes = {'B', 'M'};
+    auto put32 = [&bytes](DWORD value) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    auto put16 = [&bytes](WORD value) {
+        bytes.push_back(static_cast<char>(value & 0xFF));
+        bytes.push_back(static_cast<char>(value >> 8));
+    };
+    put32(14 + 40 + 4);  // file size
+    put32(0);
+    put32(14 + 40);  // where the pixels start
+    put32(40);
+    put32(1);  // width
+    put32(1);  // height
+    put16(1);
+    put16(24);
+    for (int i = 0; i < 6; ++i) put32(0);
+    bytes += std::string("\x20\x40\x80\x00", 4);  // one pixel, padded to 4 bytes
+    return bytes;
+}
+
+// A picture or preset named on the command line that cannot be read: the
+// user is told which file and why, once the sheet shows, and start-up goes
+// on as without it (the picture's opacity and style still apply).
+TEST_F(StartUpTest, AFileNamedAtStartThatCannotBeReadIsReported) {
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(sizeof temp, temp);
+    const std::string stem = std::string(temp) + "start-up-" + std::to_string(::GetCurrentProcessId());
+    const std::string missing = stem + "-missing.bmp";
+    const std::string text = stem + "-text.bmp";
+    const std::string picture = stem + "-picture.bmp";
+    const std::string folder = stem + "-folder";
+    fwtest::WriteAll(text, "not a picture\n");
+    fwtest::WriteAll(picture, OnePixelBitmap());
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    {
+        CCardMixer writer;
+        StartCard(sim::Edition::Quintor);
+        ASSERT_TRUE(writer.CreateMixer());
+        ASSERT_TRUE(SavePresetFile(writer, presetPath_.c_str()));
+    }
+    const std::string notFound = fw::SystemErrorText(ERROR_FILE_NOT_FOUND);
+    const std::string noAccess = fw::SystemErrorText(ERROR_ACCESS_DENIED);
+    const std::string notBitmap = "The file is not a bitmap picture (BMP) that Windows can read.";
+    auto pictureText = [](const std::string& path, const std::string& reason) {
+        return "The background picture could not be loaded:\n" + path + "\n\n" + reason;
+    };
+    auto presetText = [](const std::string& path, const std::string& reason) {
+        return "The preset file could not be loaded:\n" + path + "\n\n" + reason;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        bool trayValue;
+        std::vector<std::string> texts;
+        bool ownedBySheet;  // false: no owner
+    };
+    const Case cases[] = {
+        {"missing picture", {"/bgbmp", missing}, false, {pictureText(missing, notFound)}, true},
+        {"a text file as picture", {"/bgbmp", text}, false, {pictureText(text, notBitmap)}, true},
+        {"a folder as picture", {"/bgbmp", folder}, false, {pictureText(folder, noAccess)}, true},
+        {"a readable picture", {"/bgbmp", picture}, false, {}, true},
+        {"missing preset", {missing}, false, {presetText(missing, notFound)}, true},
+        {"a folder as preset", {folder}, false, {presetText(folder, noAccess)}, true},
+        {"a readable preset", {presetPath_}, false, {}, true},
+        // Hidden in the tray or minimized, the sheet cannot own a box the user sees.
+        {"both, hidden in the tray",
+         {"/minimize", "/bgbmp", missing, missing},
+         true,
+         {pictureText(missing, notFound), presetText(missing, notFound)},
+         false},
+        {"missing preset, minimized", {"/minimize", missing}, false, {presetText(missing, notFound)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCard(sim::Edition::Quintor);
+        if (c.trayValue)
+            testreg::WriteString(kRunKey, "QUINTOR", "QUINTOR.exe /minimize");
+        else
+            testreg::DeleteValue(kRunKey, "QUINTOR");
+        boxes_.clear();
+        log_ = SheetLog();
+        auto app = NewApp(c.arguments);
+        ASSERT_TRUE(app->InitInstance());
+        HWND sheet = app->Sheet()->Handle();
+        std::vector<std::string> texts;
+        for (const fw::MessageBoxRequest& box : boxes_) {
+            texts.push_back(box.text);
+            EXPECT_EQ(box.caption, "Error");
+            EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+            EXPECT_EQ(box.owner, c.ownedBySheet ? sheet : nullptr);
+        }
+        EXPECT_EQ(texts, c.texts);
+        // The rest of start-up as without the file.
+        EXPECT_EQ(::IsWindowVisible(sheet) && !::IsIconic(sheet), c.ownedBySheet);
+        if (c.arguments.size() > 1 && c.arguments[c.arguments.size() - 2] == "/bgbmp") {
+            EXPECT_EQ(app->Sheet()->GetOpacity(), 180);
+            EXPECT_EQ(app->Sheet()->GetStyle(), COOL_TRANSLUCENT);
+        }
+        app->ExitInstance(0);
+    }
+    ::DeleteFileA(text.c_str());
+    ::DeleteFileA(picture.c_str());
+    ::RemoveDirectoryA(folder.c_str());
 }
 
 }  // namespace

@@ -133,8 +133,10 @@ long Decimal(const std::string& text) {
 void CheckStartOptions(const CPanelCommandLine& record, const Expected& expected, fuzz::Rng& rng) {
     const int opacity = static_cast<int>(rng.Below(0x10000));
     const int style = static_cast<int>(rng.Below(16));
-    FakeSheet sheet(opacity, style, rng.Percent(50));
-    const std::string speakerPicture = ApplyPictureOptions(record, sheet);
+    const bool readable = rng.Percent(50);
+    FakeSheet sheet(opacity, style, readable);
+    const StartPictures applied = ApplyPictureOptions(record, sheet);
+    const std::string& speakerPicture = applied.speakerPicture;
 
     std::vector<std::string> pictures;
     int wantedOpacity = opacity;
@@ -158,6 +160,9 @@ void CheckStartOptions(const CPanelCommandLine& record, const Expected& expected
     if (sheet.style != wantedStyle) fuzz::Fail("style " + std::to_string(sheet.style));
     if (speakerPicture != (speaker != expected.switches.end() ? speaker->second : std::string()))
         fuzz::Fail("speaker picture \"" + speakerPicture + "\"");
+    // Only a picture the sheet could not load is left for start-up to report.
+    if (applied.unreadableBackground != (pictures.empty() || readable ? std::string() : pictures[0]))
+        fuzz::Fail("unreadable picture \"" + applied.unreadableBackground + "\"");
 
     const bool minimize = expected.switches.count("minimize") != 0;
     for (const bool tray : {false, true}) {

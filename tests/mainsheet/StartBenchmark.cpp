@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFailures.h"
 #include "BenchTimer.h"
 #include "ChildProcess.h"
 #include "GuiObjectCount.h"
@@ -113,13 +114,13 @@ void StartFigures(int starts) {
     ::SetEnvironmentVariableA("BRAVA_SIMULATED_CARD", nullptr);
     std::printf("start to first painted window, median (fastest) of %d starts each:\n", starts);
     if (panel.empty()) {
-        std::printf("  bravapanel.exe (5.1 card)   no sheet shown (its page set is empty)\n");
+        bench::Fail("  bravapanel.exe (5.1 card)   no sheet shown");
     } else {
         std::printf("  bravapanel.exe (5.1 card)   %8.1f ms (%.1f)\n", Median(panel),
                     *std::min_element(panel.begin(), panel.end()));
     }
     if (winecfg.empty()) {
-        std::printf("  winecfg.exe                 no window\n");
+        bench::Fail("  winecfg.exe                 no window");
     } else {
         std::printf("  winecfg.exe                 %8.1f ms (%.1f)\n", Median(winecfg),
                     *std::min_element(winecfg.begin(), winecfg.end()));
@@ -137,13 +138,13 @@ void SwitchFigures() {
     SetDefaultDriverIo(&sim::SimulatedDriverIo());
     CCardMixer mixer(sim::SimulatedDriverIo(), sim::SimulatedMixerApi());
     if (!mixer.CreateMixer()) {
-        std::printf("page switches: the simulated card could not be opened\n");
+        bench::Fail("page switches: the simulated card could not be opened");
         return;
     }
     fw::Scoped<CQVP4Sheet> sheet("Quintor 5.1+", mixer);
     const int pages = sheet.PageCount();
     if (pages < 2 || !sheet.CreateModeless(IPanelSheet::kWindowStyle)) {
-        std::printf("page switches: the sheet has %d page(s); two are needed\n", pages);
+        bench::Fail("page switches: the sheet has %d page(s); two are needed", pages);
         return;
     }
     sheet.Show(SW_SHOWNORMAL);
@@ -173,5 +174,5 @@ int main(int argc, char** argv) {
     const int starts = argc > 1 ? std::atoi(argv[1]) : kStarts;
     StartFigures(std::clamp(starts, 1, 200));
     SwitchFigures();
-    return 0;
+    return bench::ExitCode();
 }

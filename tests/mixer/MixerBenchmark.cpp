@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "BenchFailures.h"
 #include "BenchTimer.h"
-#include "framework/MessageBox.h"
 #include "mixer/MixerDevice.h"
 #include "sim/SimMixer.h"
 #include "sim/TestTopologies.h"
@@ -43,7 +43,7 @@ void BenchOpen(const char* topology, const std::vector<sim::DeviceSpec>& devices
     for (const sim::DeviceSpec& device : devices) {
         CMixerDevice mixer{sim::SimulatedMixerApi()};
         if (!mixer.Open(device.name.c_str(), device.manufacturerId, device.productId)) {
-            std::printf("  %-8s %-26s could not be opened\n", topology, device.name.c_str());
+            bench::Fail("  %-8s %-26s could not be opened", topology, device.name.c_str());
             continue;
         }
         const double us = bench::MicrosecondsPerCallFor(
@@ -56,10 +56,7 @@ void BenchOpen(const char* topology, const std::vector<sim::DeviceSpec>& devices
 }  // namespace
 
 int main() {
-    fw::SetMessageBoxObserver([](const fw::MessageBoxRequest& box) {
-        std::printf("message box: %s\n", box.text.c_str());
-        return IDOK;
-    });
+    bench::FailOnMessageBoxes();
 
     std::printf("Open + enumeration (simulated card):\n");
     BenchOpen("quintor", sim::EditionDevices(sim::Edition::Quintor));
@@ -70,8 +67,8 @@ int main() {
     sim::InstallDevices(sim::TestDevices());
     CMixerDevice mixer{sim::SimulatedMixerApi()};
     if (!mixer.Open(sim::kTestMixerName, 0, 0)) {
-        std::printf("the test mixer could not be opened\n");
-        return 1;
+        bench::Fail("the test mixer could not be opened");
+        return bench::ExitCode();
     }
     const DWORD waveVolume = ControlIdNamed(mixer, "Wave Volume");
     const DWORD meters[2] = {ControlIdNamed(mixer, "Master Peak Meter"), ControlIdNamed(mixer, "Wave Peak Meter")};
@@ -102,5 +99,5 @@ int main() {
             mixer.RemoveListener(meters[i % 2], links[i].get());
         }
     }
-    return 0;
+    return bench::ExitCode();
 }

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchFailures.h"
 #include "GuiObjectCount.h"
 #include "framework/Application.h"
-#include "framework/MessageBox.h"
 #include "mixer/MixerDevice.h"
 #include "mixer/MixerPropertyPage.h"
 #include "mixer/MixerPropertySheet.h"
@@ -70,13 +70,13 @@ void Run(const char* label, DWORD milliseconds) {
     {
         CMixerDevice mixer{sim::SimulatedMixerApi()};
         if (!mixer.Open("Quintor 5.1+", 0, 0)) {
-            std::printf("%s: the simulated 5.1 card cannot be opened\n", label);
+            bench::Fail("%s: the simulated 5.1 card cannot be opened", label);
             return;
         }
         CMixerPropertySheet sheet;
         sheet.Construct("Quintor 5.1+", &mixer);
         if (!sheet.CreateModeless()) {
-            std::printf("%s: no sheet\n", label);
+            bench::Fail("%s: no sheet", label);
             return;
         }
         sheet.Show(SW_SHOW);
@@ -110,13 +110,10 @@ void Run(const char* label, DWORD milliseconds) {
 int main(int argc, char** argv) {
     const DWORD milliseconds = argc > 1 ? static_cast<DWORD>(std::atof(argv[1]) * 1000) : 10000;
     fw::Application::EnableCommonControls();
-    fw::SetMessageBoxObserver([](const fw::MessageBoxRequest& box) {
-        std::printf("message box: %s\n", box.text.c_str());
-        return IDOK;
-    });
+    bench::FailOnMessageBoxes();
     sim::InstallDevices(sim::EditionDevices(sim::Edition::Quintor));
     Run("5.1 card", milliseconds);
     sim::InstallDevices(EveryLineMetered());
     Run("5.1 card, every line metered", milliseconds);
-    return 0;
+    return bench::ExitCode();
 }
