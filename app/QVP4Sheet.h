@@ -10,6 +10,7 @@
 
 #include "app/GlobalHotKeys.h"
 #include "app/PanelApp.h"
+#include "framework/DialogTemplate.h"
 #include "framework/ResourceChain.h"
 #include "skin/CoolPropertyPage.h"
 #include "mixer/MixerPropertySheet.h"
@@ -39,7 +40,7 @@ public:
     void RegisterHotKeys(bool on);
     bool HotKeysRegistered() const { return hotKeys_.Registered(); }
     // Runs hot key `id` and whatever it asks of the pages and dialogs.
-    void HotKeyAction(int id);
+    void RunHotKey(int id);
 
     // The preset dialogs; a loaded preset makes every page re-read its controls.
     // While one is open, asking for either again does nothing: a hot key
@@ -58,7 +59,10 @@ public:
 
     // What start-up needs of the sheet.
     using Base::CreateModeless;
-    bool CreateModeless(DWORD style) override { return Base::CreateModeless(nullptr, style, 0); }
+    bool CreateModeless(DWORD style) override {
+        if (PageCount() == 0) AddStandInPage();
+        return Base::CreateModeless(nullptr, style, 0);
+    }
     HWND Handle() const override { return fw::Window::Handle(); }
     void SetTrayIcon(HICON icon, UINT menuId) override { Base::SetTrayIcon(icon, menuId); }
     using Base::SetBackgroundBitmap;
@@ -83,9 +87,15 @@ protected:
 
 private:
     void SetTabCaptions();
+    // The window ends below its pages (and its status bar, where there is one).
+    void FitHeightToPages();
     void ShowSettingsPage();
     // Exit of the tray menu and the uninstaller's request.
     void EndPanel();
+    // A property sheet needs a page to be a window at all: with no page (a
+    // card with fewer than two mixer destinations and no other page) an empty
+    // one stands in, its tab named after the product.
+    void AddStandInPage();
 
     CCardMixer* cardMixer_;
     std::array<std::unique_ptr<CCoolPropertyPage>, kPageSlotCount> pages_;
@@ -95,4 +105,6 @@ private:
     fw::Icon bigIcon_;
     fw::Icon smallIcon_;
     bool presetDialogOpen_ = false;
+    std::unique_ptr<fw::DialogTemplate> standInTemplate_;
+    std::unique_ptr<CCoolPropertyPage> standIn_;
 };
