@@ -94,6 +94,7 @@ TEST_F(TraySheet, IconComesAndGoesWithTheSheet) {
     // Ended the way the program's Exit ends it: the icon leaves the area.
     ASSERT_TRUE(CreateSheet());
     window = sheet_->Handle();
+    sheet_->SetTrayIcon(icon_, IDR_TEST_TRAY);
     ASSERT_TRUE(IconShown(window));
     sheet_->EndDialog(IDOK);
     PumpFor(20);
