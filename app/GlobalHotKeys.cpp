@@ -36,8 +36,12 @@ std::vector<HotKeyRow> CGlobalHotKeys::Register(HWND window, bool on) {
         if (!done) failed.push_back(rows[i]);
     }
     if (!failed.empty()) {
-        char caption[128] = {};
-        ::GetWindowTextA(window, caption, sizeof caption);
+        // Not the window's own title: the box would be one more top-level
+        // window of that name for whoever looks for the running panel.
+        char title[128] = {};
+        ::GetWindowTextA(window, title, sizeof title);
+        const std::string format = fw::Resources().Text(IDS_PANEL_CAPTION);
+        const std::string caption = format.empty() ? std::string(title) + " Control Panel" : fw::Format(format.c_str(), title);
         fw::ShowMessageBox(window, HotKeyWarning(on, failed, fw::Resources()), caption, MB_OK);
     }
     return failed;

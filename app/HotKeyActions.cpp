@@ -65,7 +65,7 @@ void SelectRecordItem(CCardMixer& mixer, int item) {
 
 }  // namespace
 
-HotKeyFollowUp HotKeyAction(CCardMixer& mixer, int id) {
+HotKeyFollowUp ApplyHotKey(CCardMixer& mixer, int id) {
     const bool sixChannel = mixer.SixChannel() != 0;
     const Action action = ActionFor(id, sixChannel);
     const std::vector<HotKeySlot>& slots = HotKeySlots(sixChannel);

@@ -14,4 +14,4 @@ enum class HotKeyFollowUp {
 // Runs hot key `id` in the running edition (the mixer's six-speaker flag).
 // Ids without an action in the edition, and lines or controls the device
 // does not have, change nothing.
-HotKeyFollowUp HotKeyAction(CCardMixer& mixer, int id);
+HotKeyFollowUp ApplyHotKey(CCardMixer& mixer, int id);

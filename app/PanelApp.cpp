@@ -41,12 +41,13 @@ bool CPanelApp::InitInstance() {
         fw::ShowMessageBox(nullptr, Resources().Text(IDS_MIXER_CREATE_FAILED), Resources().Text(IDS_ERROR_CAPTION),
                            MB_OK | MB_ICONWARNING);
         DeleteAutostartValues();
+        startFailed_ = true;
         return false;
     }
     fw::StartTrace::Mark("mixer created");
     const bool sixChannel = mixer_->SixChannel() != 0;
     // After the mixer: a second copy opens the devices too before it ends.
-    if (!ActivateRunningInstance(sixChannel)) return false;
+    if (!NoOtherCopyRuns(sixChannel)) return false;
 
     if (useProcessArguments_)
         commandLine_.ParseProcessCommandLine();
@@ -54,11 +55,11 @@ bool CPanelApp::InitInstance() {
         commandLine_.Parse(arguments_);
     const bool minimize = commandLine_.HasSwitch("minimize");
 
-    if (!sheetFactory_) return false;
+    if (!sheetFactory_) return Failed();
     fw::StartTrace::Mark("instance test, command line");
     sheet_ = sheetFactory_(ProductName(sixChannel), *mixer_);
     fw::StartTrace::Mark("sheet constructed");
-    if (sheet_ == nullptr || !sheet_->CreateModeless(IPanelSheet::kWindowStyle)) return false;
+    if (sheet_ == nullptr || !sheet_->CreateModeless(IPanelSheet::kWindowStyle)) return Failed();
     fw::StartTrace::Mark("sheet created");
 
     const StartPictures pictures = ApplyPictureOptions(commandLine_, *sheet_);
@@ -104,5 +105,6 @@ int CPanelApp::ExitInstance(int exitCode) {
     // Saves the S/PDIF settings, closes the driver and the mixer device.
     mixer_.reset();
     SetMainWindow(nullptr);
-    return exitCode;
+    // A start that failed is no success for whoever started the program.
+    return startFailed_ && exitCode == 0 ? 1 : exitCode;
 }

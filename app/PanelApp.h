@@ -47,7 +47,10 @@ public:
     const std::string& SpeakerPicturePath() const { return speakerPicturePath_; }
 
     bool InitInstance() override;
+    // 1 after a start that failed (no mixer, no sheet); a second copy that
+    // handed over to the running one ends with 0.
     int ExitInstance(int exitCode) override;
+    bool StartFailed() const { return startFailed_; }
 
 private:
     // A warning about a file named on the command line.
@@ -60,4 +63,10 @@ private:
     std::unique_ptr<CCardMixer> mixer_;
     std::unique_ptr<IPanelSheet> sheet_;
     std::string speakerPicturePath_;
+    bool startFailed_ = false;
+
+    bool Failed() {
+        startFailed_ = true;
+        return false;
+    }
 };

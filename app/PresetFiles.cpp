@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "framework/CommonDialogs.h"
 #include "framework/ErrorText.h"
@@ -24,6 +25,16 @@ std::string FolderOf(const std::string& path) {
     if (separator == std::string::npos) return ".";
     // "C:\name": the root keeps its backslash.
     return path.substr(0, separator + 1);
+std::string SystemText(DWORD error) {
+    char* buffer = nullptr;
+    const DWORD length = ::FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+        reinterpret_cast<char*>(&buffer), 0, nullptr);
+    std::string text = length != 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
+    if (buffer != nullptr) ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    // No text for the code: the number at least tells a support person what happened.
+    return text.empty() ? fw::Format("%lu", static_cast<unsigned long>(error)) : text;
 }
 
 }  // namespace
@@ -36,23 +47,86 @@ PresetLoad LoadPresetFile(CMixerBase& mixer, const std::string& path) {
     return loaded ? PresetLoad::kApplied : PresetLoad::kNotApplied;
 }
 
+namespace {
+
+// Digits and letters, for temporary names as short as the file's own.
+std::string Base36(unsigned value) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36]);
+        value /= 36;
+    } while (value != 0);
+    return digits;
+}
+
+// Creates an empty file beside `path` under a new name no longer than the
+// file's own, so that every path the save accepts has room for it; empty
+// when none could be made.
+std::string CreateTempBeside(const std::string& path, DWORD& error) {
+    const std::size_t at = path.find_last_of("\\/");
+    const std::string name = at == std::string::npos ? path : path.substr(at + 1);
+    // The folder with its separator (a root keeps its backslash), or none.
+    const std::string prefix = at == std::string::npos ? std::string() : path.substr(0, at + 1);
+    error = ERROR_FILENAME_EXCED_RANGE;
+    for (unsigned attempt = 0; attempt < 4096; ++attempt) {
+        std::string candidate = "~" + Base36(attempt) + ".tmp";
+        if (candidate.size() > name.size()) candidate.resize(candidate.size() - 4);
+        if (candidate.size() > name.size()) candidate.erase(0, 1);
+        if (candidate.size() > name.size() || candidate == name) continue;
+        const std::string temp = prefix + candidate;
+        HANDLE file = ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(file);
+            return temp;
+        }
+        error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED) break;
+    }
+    return std::string();
+}
+
+// The attributes the user gave the old file, and its access rights where
+// the file system keeps them; nothing when there is no old file.
+void KeepWhatTheOldFileHad(const std::string& path, const std::string& temp) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_READONLY;
+    DWORD needed = 0;
+    const SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION;
+    ::GetFileSecurityA(path.c_str(), what, nullptr, 0, &needed);
+    if (needed != 0 && needed < 65536) {
+        std::vector<BYTE> descriptor(needed);
+        if (::GetFileSecurityA(path.c_str(), what, descriptor.data(), needed, &needed))
+            ::SetFileSecurityA(temp.c_str(), what, descriptor.data());
+    }
+    ::SetFileAttributesA(temp.c_str(), (attributes & kept) != 0 ? attributes & kept : FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace
+
 DWORD ReplaceFileContents(const std::string& path, const std::function<bool(const std::string& tempPath)>& write) {
-    const std::string folder = FolderOf(path);
-    // GetTempFileName wants room for "\" + 3-letter prefix + 4 hex digits + ".tmp".
-    if (folder.size() > MAX_PATH - 14) return ERROR_FILENAME_EXCED_RANGE;
-    char temp[MAX_PATH] = {};
-    // Creates the file (empty) under a name no other file in the folder has.
-    if (::GetTempFileNameA(folder.c_str(), kExtension, 0, temp) == 0) return ::GetLastError();
+    if (path.empty() || path.size() >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
+    DWORD error = 0;
+    const std::string temp = CreateTempBeside(path, error);
+    if (temp.empty()) return error != 0 ? error : ERROR_WRITE_FAULT;
     _doserrno = 0;
     if (!write(temp)) {
         // The C runtime keeps the system's code of a failed open or write.
-        const DWORD error = _doserrno != 0 ? static_cast<DWORD>(_doserrno) : ERROR_WRITE_FAULT;
-        ::DeleteFileA(temp);
+        error = _doserrno != 0 ? static_cast<DWORD>(_doserrno) : ERROR_WRITE_FAULT;
+        ::DeleteFileA(temp.c_str());
         return error;
     }
-    if (!::MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = ::GetLastError();
-        ::DeleteFileA(temp);
+    // The new file takes the old one's attributes and access rights, then
+    // its place in one step. (The platform's ReplaceFile would do both, but
+    // Wine's keeps neither and leaves a file of its own behind when it fails.)
+    KeepWhatTheOldFileHad(path, temp);
+    const bool replaced =
+        ::MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    error = replaced ? 0 : ::GetLastError();
+    if (!replaced) {
+        ::SetFileAttributesA(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(temp.c_str());
         return error != 0 ? error : ERROR_WRITE_FAULT;
     }
     return 0;

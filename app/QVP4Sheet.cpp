@@ -57,6 +57,8 @@ CQVP4Sheet::~CQVP4Sheet() {
 }
 
 bool CQVP4Sheet::AddPages() {
+    // The mixer pages need a playback and a recording destination; the sheet
+    // shows all the same (CreateModeless gives it a stand-in page).
     if (cardMixer_->GetDestinationCount() < 2) return false;
     // Each page joins the set on a line of its own, in tab order.
     const bool sixChannel = cardMixer_->SixChannel() != 0;
@@ -69,6 +71,15 @@ bool CQVP4Sheet::AddPages() {
     JoinPage(PageSlot::kSettings, std::make_unique<CQVP51PageSettings>(cardMixer_));
     JoinPage(PageSlot::kMisc, std::make_unique<CQVP4PageMisc>(cardMixer_, *this));
     return true;
+}
+
+void CQVP4Sheet::AddStandInPage() {
+    if (standIn_ != nullptr || IsWindow()) return;
+    // The size of the mixer pages' templates.
+    standInTemplate_ = std::make_unique<fw::DialogTemplate>("", WS_CHILD | WS_DISABLED | WS_CAPTION, 0, 0, 275, 154,
+                                                            "MS Sans Serif");
+    standIn_ = std::make_unique<CCoolPropertyPage>(standInTemplate_->Get());
+    AddPage(standIn_.get());
 }
 
 void CQVP4Sheet::JoinPage(PageSlot slot, std::unique_ptr<CCoolPropertyPage> page) {
@@ -95,11 +106,39 @@ bool CQVP4Sheet::OnInitDialog() {
     const bool result = Base::OnInitDialog();
     fw::StartTrace::Mark("sheet initialised");
     SetTabCaptions();
+    FitHeightToPages();
     if (cardMixer_->HotKeys().GetGlobalHotKeys() != 0) RegisterHotKeys(true);
     fw::StartTrace::Mark("captions, hot keys");
     Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
     Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
     return result;
+}
+
+void CQVP4Sheet::FitHeightToPages() {
+    HWND tab = fw::PropertySheet::TabControl();
+    if (tab == nullptr) return;
+    RECT pages{};
+    ::GetWindowRect(tab, &pages);
+    ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&pages), 2);
+    // Below the pages the margin the tab control keeps on its left, then the
+    // status bar where there is one: no band where the standard buttons were.
+    int bottom = pages.bottom + pages.left;
+    HWND status = ::FindWindowExA(Handle(), nullptr, STATUSCLASSNAMEA, nullptr);
+    if (status != nullptr && ::IsWindowVisible(status)) {
+        RECT bar{};
+        ::GetWindowRect(status, &bar);
+        bottom += bar.bottom - bar.top;
+    }
+    const RECT client = ClientRect();
+    const RECT window = WindowRect();
+    const int height = (window.bottom - window.top) - (client.bottom - client.top) + bottom;
+    const int shrink = (window.bottom - window.top) - height;
+    if (shrink == 0) return;
+    // Shortened about its middle: the sheet stays centred where it was put.
+    ::SetWindowPos(Handle(), nullptr, window.left, window.top + shrink / 2, window.right - window.left, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateCache();
+    Invalidate(true);
 }
 
 void CQVP4Sheet::SetTabCaptions() {
@@ -108,7 +147,10 @@ void CQVP4Sheet::SetTabCaptions() {
     if (tab == nullptr) return;
     std::vector<std::string> captions;
     for (int i = 0; i < PageCount(); ++i) {
-        std::string caption = fw::Resources().Text(kCaptionIds[static_cast<std::size_t>(tabSlots_[static_cast<std::size_t>(i)])]);
+        std::string caption =
+            standIn_ != nullptr && Page(i) == standIn_.get()
+                ? Text()
+                : fw::Resources().Text(kCaptionIds[static_cast<std::size_t>(tabSlots_[static_cast<std::size_t>(i)])]);
         TCITEMA item{};
         item.mask = TCIF_TEXT;
         item.pszText = &caption[0];
@@ -133,8 +175,8 @@ void CQVP4Sheet::SchemeChanged() {
     Invalidate(true);
 }
 
-void CQVP4Sheet::HotKeyAction(int id) {
-    switch (::HotKeyAction(*cardMixer_, id)) {
+void CQVP4Sheet::RunHotKey(int id) {
+    switch (ApplyHotKey(*cardMixer_, id)) {
     case HotKeyFollowUp::kRefreshEqPage:
         if (CCoolPropertyPage* eq = PageIn(PageSlot::kEq); eq != nullptr && eq->IsWindow()) eq->Refresh();
         break;
@@ -219,7 +261,7 @@ bool CQVP4Sheet::PreTranslateMessage(MSG& msg) {
             return true;
         }
         if (action.kind == KeyDownAction::kHotKey) {
-            HotKeyAction(action.value);
+            RunHotKey(action.value);
             return true;
         }
     } else if (ours && msg.message == WM_SYSCHAR) {
@@ -239,7 +281,7 @@ LRESULT CQVP4Sheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         return result;
     }
     if (msg == WM_HOTKEY) {
-        HotKeyAction(static_cast<int>(w));
+        RunHotKey(static_cast<int>(w));
         ShowHotKeyResult(static_cast<int>(w));
     } else if (msg == kCloseMessage) {
         // The uninstaller wants the files free: end as Exit does.

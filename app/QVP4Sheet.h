@@ -12,6 +12,7 @@
 #include "app/GlobalHotKeys.h"
 #include "app/OnScreenDisplay.h"
 #include "app/PanelApp.h"
+#include "framework/DialogTemplate.h"
 #include "framework/ResourceChain.h"
 #include "pages/PageHost.h"
 #include "skin/CoolPropertyPage.h"
@@ -42,7 +43,7 @@ public:
     bool RegisterHotKeys(bool on) override;
     bool HotKeysRegistered() const override { return hotKeys_.Registered(); }
     // Runs hot key `id` and whatever it asks of the pages and dialogs.
-    void HotKeyAction(int id);
+    void RunHotKey(int id);
 
     // The preset dialogs; a loaded preset makes every page re-read its controls.
     // While one is open, asking for either again does nothing: a hot key
@@ -64,7 +65,10 @@ public:
 
     // What start-up needs of the sheet.
     using Base::CreateModeless;
-    bool CreateModeless(DWORD style) override { return Base::CreateModeless(nullptr, style, 0); }
+    bool CreateModeless(DWORD style) override {
+        if (PageCount() == 0) AddStandInPage();
+        return Base::CreateModeless(nullptr, style, 0);
+    }
     HWND Handle() const override { return fw::Window::Handle(); }
     void SetTrayIcon(HICON icon, UINT menuId) override { Base::SetTrayIcon(icon, menuId); }
     using Base::SetBackgroundBitmap;
@@ -105,10 +109,16 @@ private:
     CQVP4Sheet(const std::string& caption, CCardMixer& mixer, HWND parent, UINT firstPage,
                const std::vector<PageSlot>& reserved);
     void SetTabCaptions();
+    // The window ends below its pages (and its status bar, where there is one).
+    void FitHeightToPages();
     void ShowSettingsPage();
     void ShowHotKeyResult(int id);
     // Exit of the tray menu and the uninstaller's request.
     void EndPanel();
+    // A property sheet needs a page to be a window at all: with no page (a
+    // card with fewer than two mixer destinations and no other page) an empty
+    // one stands in, its tab named after the product.
+    void AddStandInPage();
 
     CCardMixer* cardMixer_;
     std::array<std::unique_ptr<CCoolPropertyPage>, kPageSlotCount> pages_;
@@ -121,4 +131,6 @@ private:
     std::string speakerPicturePath_;
     std::vector<PageSlot> reserved_;  // while the page set is built
     fw::Scoped<COnScreenDisplay> osd_;
+    std::unique_ptr<fw::DialogTemplate> standInTemplate_;
+    std::unique_ptr<CCoolPropertyPage> standIn_;
 };

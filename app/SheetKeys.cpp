@@ -20,6 +20,10 @@ HeldKeys CurrentHeldKeys() {
     held.leftWindows = Held(VK_LWIN);
     held.rightWindows = Held(VK_RWIN);
     held.applications = Held(VK_APPS);
+    held.rightAlt = Held(VK_RMENU);
+    char className[16] = {};
+    if (HWND focus = ::GetFocus()) ::GetClassNameA(focus, className, sizeof className);
+    held.editFocused = lstrcmpiA(className, "Edit") == 0;
     return held;
 }
 
@@ -32,7 +36,9 @@ KeyDownAction KeyDownActionFor(UINT keyCode, const HeldKeys& held, int pageCount
         }
         return action;
     }
-    if (hotKeysRegistered || held.leftWindows || held.rightWindows || held.applications) return action;
+    if (hotKeysRegistered || held.leftWindows || held.rightWindows || held.applications || held.rightAlt ||
+        held.editFocused)
+        return action;
     const UINT modifiers = (held.alt ? MOD_ALT : 0) | (held.ctrl ? MOD_CONTROL : 0) | (held.shift ? MOD_SHIFT : 0);
     // Letter keys arrive as upper-case virtual key codes already. The codes
     // in the lower-case range are the number pad and F1-F11: upper-casing

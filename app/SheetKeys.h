@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// The keys held while a key went down.
+// The keys held while a key went down, and where the typing goes.
 struct HeldKeys {
     bool alt = false;
     bool ctrl = false;
@@ -15,8 +15,13 @@ struct HeldKeys {
     bool leftWindows = false;
     bool rightWindows = false;
     bool applications = false;
+    // AltGr (the right Alt, which the system reports as Ctrl+Alt) types
+    // characters such as @, \, {, } and the euro sign on many keyboards.
+    bool rightAlt = false;
+    // The focus is in an edit field (an editable preset box): keys are text.
+    bool editFocused = false;
 };
-// Asks the system (GetKeyState) for this thread's keyboard state.
+// Asks the system (GetKeyState, GetFocus) for this thread's keyboard state.
 HeldKeys CurrentHeldKeys();
 
 struct KeyDownAction {

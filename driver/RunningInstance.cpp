@@ -4,7 +4,7 @@
 
 #include "driver/Edition.h"
 
-bool ActivateRunningInstance(bool sixChannel) {
+bool NoOtherCopyRuns(bool sixChannel) {
     HWND running = ::FindWindowA(nullptr, ProductName(sixChannel));
     if (running == nullptr) return true;
     HWND popup = ::GetLastActivePopup(running);

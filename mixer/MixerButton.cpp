@@ -69,8 +69,11 @@ bool CMixerButton::Update(bool fromDevice) {
         }
         return mixer_->SetValue(controlId_, Check() == BST_CHECKED);
     }
-    if (itemIndex_ >= itemCount_) return false;
-    std::vector<MIXERCONTROLDETAILS_BOOLEAN> items(itemCount_);
+    // The control's own item count: a smaller one from the page would leave
+    // the later items' selections as they were.
+    const DWORD count = control_.cMultipleItems;
+    if (itemIndex_ >= count) return false;
+    std::vector<MIXERCONTROLDETAILS_BOOLEAN> items(count);
     const DWORD size = static_cast<DWORD>(items.size() * sizeof(MIXERCONTROLDETAILS_BOOLEAN));
     if (!mixer_->GetValues(controlId_, items.data(), size)) return false;
     if (fromDevice) {

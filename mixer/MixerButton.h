@@ -34,8 +34,9 @@ public:
     // Binding before the window exists (the generic page): Init runs from
     // the window's creation.
     void SetControl(CMixerBase* mixer, DWORD lineId, DWORD controlId);
-    // Set before binding: 0 for a simple boolean control, else the item
-    // count of the control and the item this button shows.
+    // Set before binding: 0 for a simple boolean control, else any non-zero
+    // count and the item this button shows (the values are read and written
+    // with the control's own item count).
     void SetItem(DWORD itemCount, DWORD itemIndex) {
         itemCount_ = itemCount;
         itemIndex_ = itemIndex;

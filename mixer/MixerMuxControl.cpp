@@ -51,10 +51,14 @@ bool CMixerMuxControl::Init() {
         const auto& item = control->listText[i];
         const std::string name = MixerName(item.szName);
         auto button = std::make_unique<ItemButtonWindow>();
+        // Button i stays item i's: one that cannot be created leaves its
+        // place empty rather than shifting the later ones onto wrong items.
         if (button->CreateControl("Button", name.c_str(), kItemStyle, rect, Handle(), kFirstItemId + i)) {
             button->SetFont(font, false);
-            buttons_.push_back(std::move(button));
+        } else {
+            button.reset();
         }
+        buttons_.push_back(std::move(button));
         ::OffsetRect(&rect, 0, band);
     }
     registered_ = mixer_->AddListener(controlId_, this);
@@ -69,12 +73,13 @@ bool CMixerMuxControl::Update(bool fromDevice) {
     if (fromDevice) {
         if (!mixer_->GetValues(controlId_, values_.data(), size)) return true;
         for (std::size_t i = 0; i < buttons_.size() && i < values_.size(); ++i) {
-            buttons_[i]->SetCheck(values_[i].fValue != 0 ? BST_CHECKED : BST_UNCHECKED);
+            if (buttons_[i]) buttons_[i]->SetCheck(values_[i].fValue != 0 ? BST_CHECKED : BST_UNCHECKED);
         }
         return true;
     }
+    // An item without a button keeps the value the device gave it.
     for (std::size_t i = 0; i < buttons_.size() && i < values_.size(); ++i) {
-        values_[i].fValue = buttons_[i]->Check() == BST_CHECKED ? 1 : 0;
+        if (buttons_[i]) values_[i].fValue = buttons_[i]->Check() == BST_CHECKED ? 1 : 0;
     }
     mixer_->SetValues(controlId_, values_.data(), size);
     return true;
@@ -97,7 +102,7 @@ LRESULT CMixerMuxControl::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_SETFONT: {
         const LRESULT result = CCoolStatic::WindowProc(msg, w, l);
         for (auto& button : buttons_) {
-            if (button->IsWindow()) button->SetFont(reinterpret_cast<HFONT>(w), LOWORD(l) != 0);
+            if (button && button->IsWindow()) button->SetFont(reinterpret_cast<HFONT>(w), LOWORD(l) != 0);
         }
         return result;
     }

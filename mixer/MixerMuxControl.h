@@ -29,6 +29,7 @@ public:
     bool Update(bool fromDevice) override;
     bool Init() override;
 
+    // One place per item; an item whose button could not be created has none.
     std::size_t ItemCount() const { return buttons_.size(); }
     CCoolButton* ItemButton(std::size_t index) const { return index < buttons_.size() ? buttons_[index].get() : nullptr; }
 

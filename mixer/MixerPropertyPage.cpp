@@ -48,7 +48,7 @@ void CMixerPropertyPage::Init(CMixerBase* mixer, int destination) {
 }
 
 bool CMixerPropertyPage::OnInitDialog() {
-    CCoolPropertyPage::OnInitDialog();
+    CMixerPageBase::OnInitDialog();
     MixerLineRecord* destination = nullptr;
     if (mixer_ == nullptr || !mixer_->GetDestination(destination_, destination)) return true;
     SetText(MixerName(destination->line.szShortName));
@@ -137,5 +137,5 @@ void CMixerPropertyPage::AddLine(MixerLineRecord& line, int index, int& column) 
 
 bool CMixerPropertyPage::OnCommand(UINT id, UINT code, HWND control) {
     if (id >= kFirstSwallowedCommand && id <= kLastSwallowedCommand) return true;
-    return CCoolPropertyPage::OnCommand(id, code, control);
+    return CMixerPageBase::OnCommand(id, code, control);
 }

@@ -11,14 +11,14 @@
 #include "framework/DialogTemplate.h"
 #include "mixer/MixerButton.h"
 #include "mixer/MixerMuxControl.h"
+#include "mixer/MixerPageBase.h"
 #include "mixer/MixerSliderEx.h"
-#include "skin/CoolPropertyPage.h"
 #include "skin/CoolStatic.h"
 
 class CMixerBase;
 struct MixerLineRecord;
 
-class CMixerPropertyPage : public CCoolPropertyPage {
+class CMixerPropertyPage : public CMixerPageBase {
 public:
     static constexpr int kColumnWidth = 45;
     static constexpr int kHeight = 280;
@@ -53,8 +53,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Meters are read only while the user can see them.
-    void OnSeen(bool seen) override { PollPageMeters(Handle(), seen); }
     bool OnCommand(UINT id, UINT code, HWND control) override;
 
 private:

@@ -7,8 +7,7 @@
 #include <cstdlib>
 
 #include "mixer/MixerBase.h"
-#include "skin/CoolDialog.h"
-#include "skin/CoolPropertyPage.h"
+#include "skin/CoolScheme.h"
 
 CMixerSliderEx::CMixerSliderEx() = default;
 
@@ -225,8 +224,14 @@ bool CMixerSliderEx::Update(bool fromDevice) {
     // when the slider has more positions than the control has values.
     auto positionOf = [span](DWORD value, int range, int& position) {
         const DWORD perPosition = span / static_cast<DWORD>(range);
-        if (perPosition == 0) return false;
-        position = range - static_cast<int>(value / perPosition);
+        if (perPosition != 0) {
+            position = range - static_cast<int>(value / perPosition);
+        } else {
+            // More positions than values: the nearest position of the value.
+            const unsigned long long scaled = (static_cast<unsigned long long>(value) * static_cast<unsigned>(range) +
+                                               span / 2) / span;
+            position = range - static_cast<int>(std::min<unsigned long long>(scaled, static_cast<unsigned>(range)));
+        }
         return true;
     };
 
@@ -273,6 +278,17 @@ void CMixerSliderEx::ApplyBalance(DWORD volume, int position, DWORD& left, DWORD
     }
 }
 
+namespace {
+
+// The value of `position` on a slider of maximum `range` (top = span), in 64
+// bits: dividing the span first gives 0 per position when the slider has more
+// positions than the control has values.
+DWORD ValueAt(DWORD span, DWORD range, DWORD position) {
+    return static_cast<DWORD>(static_cast<unsigned long long>(span) * (range - position) / range);
+}
+
+}  // namespace
+
 void CMixerSliderEx::WriteVolume() {
     if (mixer_ == nullptr || main_ == nullptr) return;
     // Unsigned 32-bit throughout, as the device's values are.
@@ -281,20 +297,19 @@ void CMixerSliderEx::WriteVolume() {
     const DWORD position = static_cast<DWORD>(main_->Pos());
     if (range == 0) return;  // a one-position slider has nothing to say
     if (!Stereo()) {
-        mixer_->SetValue(controlId_, (span / range) * (range - position));
+        mixer_->SetValue(controlId_, ValueAt(span, range, position));
         return;
     }
     if (second_ == nullptr) return;
     if (separate_) {
         const DWORD secondRange = static_cast<DWORD>(second_->RangeMax());
         if (secondRange == 0) return;
-        const DWORD left = (span / range) * (range - position);
-        const DWORD right = (span / secondRange) * (secondRange - static_cast<DWORD>(second_->Pos()));
+        const DWORD left = ValueAt(span, range, position);
+        const DWORD right = ValueAt(span, secondRange, static_cast<DWORD>(second_->Pos()));
         mixer_->SetValue(controlId_, left, right);
         return;
     }
-    const DWORD volume = variant_ == Variant::Applet ? (span / range) * (range - position)
-                                                     : span * (range - position) / range;
+    const DWORD volume = ValueAt(span, range, position);
     DWORD left = 0, right = 0;
     ApplyBalance(volume, second_->Pos(), left, right);
     mixer_->SetValue(controlId_, left, right);
@@ -419,20 +434,28 @@ LRESULT CMixerSliderEx::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     return CCoolStatic::WindowProc(msg, w, l);
 }
 
+namespace {
+
+// A parent that carries the skin's direct-background marker answers through
+// its scheme; any other parent by message.
+CCoolScheme* DirectBackgroundOf(HWND parent) {
+    fw::Window* object = fw::Window::FromHandle(parent);
+    if (dynamic_cast<CCoolDirectBackground*>(object) == nullptr) return nullptr;
+    return dynamic_cast<CCoolScheme*>(object);
+}
+
+}  // namespace
+
 BOOL CMixerSliderEx::GetBackgroundBitmap(CCoolBitmap** out) {
     HWND parent = Parent();
     if (out == nullptr || parent == nullptr) return FALSE;
-    fw::Window* object = fw::Window::FromHandle(parent);
-    if (auto* dialog = dynamic_cast<CCoolDialog*>(object)) return dialog->GetBackgroundBitmap(out);
-    if (auto* page = dynamic_cast<CCoolPropertyPage*>(object)) return page->GetBackgroundBitmap(out);
+    if (CCoolScheme* scheme = DirectBackgroundOf(parent)) return scheme->GetBackgroundBitmap(out);
     return static_cast<BOOL>(::SendMessageA(parent, WM_COOL_GETBKBITMAP, 0, reinterpret_cast<LPARAM>(out)));
 }
 
 BOOL CMixerSliderEx::GetBackgroundRect(RECT* out) {
     HWND parent = Parent();
     if (out == nullptr || parent == nullptr) return FALSE;
-    fw::Window* object = fw::Window::FromHandle(parent);
-    if (auto* dialog = dynamic_cast<CCoolDialog*>(object)) return dialog->GetBackgroundRect(out);
-    if (auto* page = dynamic_cast<CCoolPropertyPage*>(object)) return page->GetBackgroundRect(out);
+    if (CCoolScheme* scheme = DirectBackgroundOf(parent)) return scheme->GetBackgroundRect(out);
     return static_cast<BOOL>(::SendMessageA(parent, WM_COOL_GETBKRECT, 0, reinterpret_cast<LPARAM>(out)));
 }

@@ -3,6 +3,7 @@
 add_library(mixer_controls STATIC
     ${CMAKE_CURRENT_LIST_DIR}/MixerButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MixerMuxControl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MixerPageBase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MixerPropertyPage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MixerPropertySheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MixerSliderEx.cpp

@@ -1,6 +1,5 @@
 #include "pages/MixerPageSupport.h"
 
-
 #include "framework/ResourceChain.h"
 #include "mixer/MixerBase.h"
 
@@ -12,8 +11,10 @@ bool LoadedText(UINT id, std::string& text) {
     return true;
 }
 
-void AttachSlider(CMixerSliderEx& slider, CMixerBase* mixer, const MixerLineRecord& line, DWORD controlId) {
+void AttachSlider(CMixerSliderEx& slider, CMixerBase* mixer, const MixerLineRecord& line, DWORD controlId,
+                  SliderMeter meter) {
     slider.Attach(mixer, line.line.dwLineID, controlId);
+    if (meter == SliderMeter::kNone) return;
     for (const MixerControlRecord& control : line.controls) {
         if (control.control.dwControlType != MIXERCONTROL_CONTROLTYPE_PEAKMETER) continue;
         slider.AttachMeter(control.control.dwControlID);

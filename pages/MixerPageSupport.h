@@ -24,9 +24,13 @@ bool LoadedText(UINT id, std::string& text);
 DWORD BoostControlIdFor(const OSVERSIONINFOA& version);
 DWORD BoostControlIdOfThisSystem();
 
-// Binds `slider` to the line's control; when the line has a peak meter, the
-// slider shows it in its groove.
-void AttachSlider(CMixerSliderEx& slider, CMixerBase* mixer, const MixerLineRecord& line, DWORD controlId);
+// Whether a bound slider shows its line's peak meter in its groove.
+enum class SliderMeter { kLinePeak, kNone };
+
+// Binds `slider` to the line's control; with kLinePeak and a line that has a
+// peak meter, the slider shows it in its groove.
+void AttachSlider(CMixerSliderEx& slider, CMixerBase* mixer, const MixerLineRecord& line, DWORD controlId,
+                  SliderMeter meter = SliderMeter::kLinePeak);
 
 inline bool HasType(const MixerControlRecord* control, DWORD type) {
     return control != nullptr && control->control.dwControlType == type;

@@ -22,10 +22,10 @@ const std::array<CQVP51PagePlayIn::Column, CQVP51PagePlayIn::kColumns> CQVP51Pag
     {0, 0, 1}, {10, 0, 1}, {9, 0, 1}, {6, 0, 1}, {8, 0, 1}, {7, 2, 3}, {11, 0, 1},
 }};
 
-CQVP51PagePlayIn::CQVP51PagePlayIn(CCardMixer* device) : CCoolPropertyPage(IDD_PAGE_SOURCES), device_(device) {}
+CQVP51PagePlayIn::CQVP51PagePlayIn(CCardMixer* device) : CMixerPageBase(IDD_PAGE_SOURCES), device_(device) {}
 
 void CQVP51PagePlayIn::DoDataExchange() {
-    CCoolPropertyPage::DoDataExchange();
+    CMixerPageBase::DoDataExchange();
     BindControl(kFrame, frame_);
     BindControl(kBoost, boost_);
     for (int i = 0; i < kColumns; ++i) {
@@ -37,7 +37,7 @@ void CQVP51PagePlayIn::DoDataExchange() {
 }
 
 bool CQVP51PagePlayIn::OnInitDialog() {
-    CCoolPropertyPage::OnInitDialog();
+    CMixerPageBase::OnInitDialog();
     std::string text;
     if (pages::LoadedText(IDS_SOURCES_FRAME, text)) frame_.SetText(text);
     std::string muteText;

@@ -29,10 +29,10 @@ constexpr DWORD kNineColumns[] = {
 }  // namespace
 
 CQVP4PagePlayback::CQVP4PagePlayback(CCardMixer* device)
-    : CCoolPropertyPage(device->SixChannel() ? IDD_PAGE_PLAYBACK_SIX : IDD_PAGE_PLAYBACK_NINE), device_(device) {}
+    : CMixerPageBase(device->SixChannel() ? IDD_PAGE_PLAYBACK_SIX : IDD_PAGE_PLAYBACK_NINE), device_(device) {}
 
 void CQVP4PagePlayback::DoDataExchange() {
-    CCoolPropertyPage::DoDataExchange();
+    CMixerPageBase::DoDataExchange();
     BindControl(kFrame, frame_);
     if (device_->SixChannel()) {
         boundColumns_ = 6;
@@ -51,7 +51,7 @@ void CQVP4PagePlayback::DoDataExchange() {
 }
 
 bool CQVP4PagePlayback::OnInitDialog() {
-    CCoolPropertyPage::OnInitDialog();
+    CMixerPageBase::OnInitDialog();
     std::string text;
     if (pages::LoadedText(IDS_PLAYBACK_FRAME, text)) frame_.SetText(text);
 
@@ -89,9 +89,11 @@ bool CQVP4PagePlayback::OnInitDialog() {
                 mutes_[at].Attach(device_, line->line.dwLineID, description.dwControlID);
                 if (haveMuteText) mutes_[at].SetText(muteText);
             } else if (description.dwControlType == MIXERCONTROL_CONTROLTYPE_ONOFF && boostId != 0 &&
-                       description.dwControlID == boostId && boost_.Handle() != nullptr) {
-                // Every view of this control calls it so from now on.
+                       description.dwControlID == boostId) {
+                // Every view of this control calls it so from now on, also
+                // where this layout has no boost switch of its own.
                 SetShortName(control.control, boostText);
+                if (boost_.Handle() == nullptr) continue;
                 boost_.Attach(device_, line->line.dwLineID, description.dwControlID);
                 boost_.SetText(boostText);
             }

@@ -7,13 +7,13 @@
 #include <array>
 
 #include "mixer/MixerButton.h"
+#include "mixer/MixerPageBase.h"
 #include "mixer/MixerSliderEx.h"
-#include "skin/CoolPropertyPage.h"
 #include "skin/CoolStatic.h"
 
 class CCardMixer;
 
-class CQVP4PagePlayback : public CCoolPropertyPage {
+class CQVP4PagePlayback : public CMixerPageBase {
 public:
     static constexpr int kColumns = 9;
 
@@ -30,8 +30,6 @@ public:
 protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
-    // Meters are read only while the user can see them.
-    void OnSeen(bool seen) override { PollPageMeters(Handle(), seen); }
 
 private:
     CCoolStatic frame_;

@@ -26,8 +26,10 @@ constexpr DWORD kWanted[CQVP4PageRecord::kColumns] = {
     MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE,  MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC,
     MIXERLINE_COMPONENTTYPE_SRC_LINE,        MIXERLINE_COMPONENTTYPE_SRC_UNDEFINED};
 
-// The captions of switches 0 to 4; switch 5 keeps its item's name.
-constexpr UINT kCaptions[] = {IDS_LINE_MIX, IDS_LINE_AUX, IDS_LINE_MIC, IDS_LINE_CD, IDS_LINE_LINE};
+// The captions of the source switches. The sixth is the S/PDIF input: the
+// device's item name for it ("S/PDIF In") is wider than the switch.
+constexpr UINT kCaptions[CQVP4PageRecord::kColumns] = {IDS_LINE_MIX, IDS_LINE_AUX,  IDS_LINE_MIC,
+                                                        IDS_LINE_CD,  IDS_LINE_LINE, IDS_LINE_SPDIF};
 
 int ColumnCount(CCardMixer* device) {
     const int sources = device->GetSourceCount(kRecording);
@@ -38,11 +40,11 @@ int ColumnCount(CCardMixer* device) {
 }  // namespace
 
 CQVP4PageRecord::CQVP4PageRecord(CCardMixer* device)
-    : CCoolPropertyPage(device->GetSourceCount(kRecording) == 5 ? IDD_PAGE_RECORD_FIVE : IDD_PAGE_RECORD_SIX),
+    : CMixerPageBase(device->GetSourceCount(kRecording) == 5 ? IDD_PAGE_RECORD_FIVE : IDD_PAGE_RECORD_SIX),
       device_(device) {}
 
 void CQVP4PageRecord::DoDataExchange() {
-    CCoolPropertyPage::DoDataExchange();
+    CMixerPageBase::DoDataExchange();
     BindControl(kRecordFrame, recordFrame_);
     BindControl(kRightFrame, rightFrame_);
     BindControl(kAecFrame, aecFrame_);
@@ -56,7 +58,7 @@ void CQVP4PageRecord::DoDataExchange() {
 }
 
 bool CQVP4PageRecord::OnInitDialog() {
-    CCoolPropertyPage::OnInitDialog();
+    CMixerPageBase::OnInitDialog();
     std::string text;
     if (pages::LoadedText(IDS_RECORD_FRAME, text)) recordFrame_.SetText(text);
     if (pages::LoadedText(IDS_AEC_FRAME, text)) aecFrame_.SetText(text);
@@ -113,9 +115,9 @@ void CQVP4PageRecord::BindColumns() {
 
     for (int column = 0; column < kColumns; ++column) {
         const auto at = static_cast<std::size_t>(column);
-        // A column with no source, or one that no item names, offers nothing
-        // to choose or to set: bound to nothing, greyed.
-        if (column >= columns || lines[at] == nullptr || itemOf[at] < 0) {
+        // A column with no source offers nothing to choose or to set: bound
+        // to nothing, greyed.
+        if (column >= columns || lines[at] == nullptr) {
             columnSource_[at] = -1;
             if (HWND item = Item(kFirstSource + column)) ::EnableWindow(item, FALSE);
             if (HWND item = Item(kFirstSlider + column)) ::EnableWindow(item, FALSE);
@@ -125,6 +127,12 @@ void CQVP4PageRecord::BindColumns() {
             if (control.control.dwControlType != MIXERCONTROL_CONTROLTYPE_VOLUME) continue;
             pages::AttachSlider(sliders_[at], device_, *lines[at], control.control.dwControlID);
             break;
+        }
+        // A source that no item names still has its level; only choosing it
+        // is not possible.
+        if (itemOf[at] < 0) {
+            if (HWND item = Item(kFirstSource + column)) ::EnableWindow(item, FALSE);
+            continue;
         }
         sources_[at].SetItem(static_cast<DWORD>(n), static_cast<DWORD>(itemOf[at]));
         sources_[at].Attach(device_, destination->line.dwLineID, mux->control.dwControlID);
@@ -143,16 +151,21 @@ void CQVP4PageRecord::BindColumns() {
     }
 
     std::string text;
-    for (int column = 0; column < 5 && column < columns; ++column) {
+    for (int column = 0; column < columns; ++column) {
         if (columnSource_[static_cast<std::size_t>(column)] < 0) continue;
         if (pages::LoadedText(kCaptions[column], text)) sources_[static_cast<std::size_t>(column)].SetText(text);
     }
 }
 
+void CQVP4PageRecord::ReloadDriverSettings() {
+    // Another program may have set the mode since: it left it in the driver's key.
+    device_->Aec().ReloadAecState();
+    Refresh();
+}
+
 void CQVP4PageRecord::Refresh() {
     if (Handle() == nullptr) return;
-    // Another program may have changed the mode since: the driver's key has it.
-    device_->Aec().SyncAecState(true);
+    // The mode the driver runs, as this program last set or read it.
     const int mode = device_->Aec().AecMode();
     aec_[0].SetCheck(mode == 2 ? BST_CHECKED : BST_UNCHECKED);
     aec_[1].SetCheck(mode == 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -161,8 +174,10 @@ void CQVP4PageRecord::Refresh() {
 
 bool CQVP4PageRecord::OnCommand(UINT id, UINT code, HWND control) {
     if (code == BN_CLICKED && id >= kAecAlways && id <= kAecNever) {
+        // The driver runs the mode even when its key cannot be written.
         device_->Aec().SetAecMode(id == kAecAlways ? 2 : id == kAecAuto ? 1 : 0);
+        Refresh();
         return true;
     }
-    return CCoolPropertyPage::OnCommand(id, code, control);
+    return CMixerPageBase::OnCommand(id, code, control);
 }

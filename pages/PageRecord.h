@@ -7,14 +7,14 @@
 #include <array>
 
 #include "mixer/MixerButton.h"
+#include "mixer/MixerPageBase.h"
 #include "mixer/MixerSliderEx.h"
 #include "skin/CoolButton.h"
-#include "skin/CoolPropertyPage.h"
 #include "skin/CoolStatic.h"
 
 class CCardMixer;
 
-class CQVP4PageRecord : public CCoolPropertyPage {
+class CQVP4PageRecord : public CMixerPageBase {
 public:
     // Columns in the order of the component types they look for: wave out
     // (the mix), analog, microphone, compact disc, line, undefined. Column 2
@@ -25,7 +25,7 @@ public:
 
     explicit CQVP4PageRecord(CCardMixer* device);
 
-    // The AEC buttons show the device's mode, as the driver's settings keep it.
+    // The AEC buttons show the mode the device runs.
     void Refresh() override;
 
     CMixerButton& Source(int column) { return sources_[static_cast<std::size_t>(column)]; }
@@ -37,9 +37,8 @@ public:
 protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
-    // Meters are read only while the user can see them.
-    void OnSeen(bool seen) override { PollPageMeters(Handle(), seen); }
     bool OnCommand(UINT id, UINT code, HWND control) override;
+    void ReloadDriverSettings() override;
 
 private:
     void BindColumns();

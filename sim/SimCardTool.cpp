@@ -277,10 +277,8 @@ int Caps(int argc, char** argv) {
 }
 
 // The echo cancellation mode, set the way a control panel sets it: kept in
-// the driver's key and sent to the driver.
-int Aec(int argc, char** argv) {
-    LONG mode = 0;
-    if (argc != 1 || !ParseNumber(argv[0], mode) || mode < 0 || mode > 2) return kUsage;
+// the driver's key and sent to the driver. Says what each of the two did.
+int SetAec(LONG mode) {
     CPropertyChannel channel(sim::SimulatedDriverIo());
     channel.SetHandle(OpenDriverDevice(sim::SimulatedDriverIo()));
     if (!channel.IsOpen()) {
@@ -288,8 +286,23 @@ int Aec(int argc, char** argv) {
         return kRefused;
     }
     CAecStore aec(channel);
-    aec.SetAecMode(static_cast<int>(mode));
-    return kDone;
+    const AecChange change = aec.SetAecMode(static_cast<int>(mode));
+    std::printf("echo cancellation %ld: driver %s, registry %s\n", static_cast<long>(mode),
+                change.accepted ? "accepted" : "refused", change.stored ? "written" : "not written");
+    return change.Done() ? kDone : kRefused;
+}
+
+int Aec(int argc, char** argv) {
+    LONG mode = 0;
+    if (argc != 1 || !ParseNumber(argv[0], mode) || mode < 0 || mode > 2) return kUsage;
+    return SetAec(mode);
+}
+
+// The card back to its factory state, the echo cancellation mode (which the
+// driver keeps in its key, read at its next start) included.
+int Reset(sim::Edition edition) {
+    if (!sim::ResetSharedCard()) return kRefused;
+    return edition == sim::Edition::Legacy ? kDone : SetAec(0);
 }
 
 int Usage() {
@@ -345,7 +358,7 @@ int main(int argc, char** argv) {
     } else if (command == "aec") {
         result = Aec(rest, arguments);
     } else if (command == "reset" && rest == 0) {
-        result = sim::ResetSharedCard() ? kDone : kRefused;
+        result = Reset(edition);
     }
     return result == kUsage ? Usage() : result;
 }

@@ -10,9 +10,11 @@ CardFixture::~CardFixture() {
     sim::ClearDriverRefusals();
 }
 
-void CardFixture::StartCard(sim::Edition edition) {
+void CardFixture::StartCard(sim::Edition edition) { StartCard(edition, sim::EditionDevices(edition)); }
+
+void CardFixture::StartCard(sim::Edition edition, const std::vector<sim::DeviceSpec>& devices) {
     mixer_.reset();
-    sim::InstallDevices(sim::EditionDevices(edition));
+    sim::InstallDevices(devices);
     sim::ResetDriver(edition);
     sim::ClearDriverRefusals();
     mixer_ = std::make_unique<CCardMixer>(sim::SimulatedDriverIo(), sim::SimulatedMixerApi());

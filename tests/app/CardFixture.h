@@ -20,6 +20,8 @@ protected:
     // Installs the edition's mixer device and starts its driver afresh, then
     // creates the mixer on them.
     void StartCard(sim::Edition edition);
+    // The same with mixer devices of the test's own.
+    void StartCard(sim::Edition edition, const std::vector<sim::DeviceSpec>& devices);
     CCardMixer& Mixer() { return *mixer_; }
 
     // The card's values of a control, as another program would read them.

@@ -75,6 +75,8 @@ TEST_F(GlobalHotKeysTest, KeysHeldElsewhereAreNamedInOneWarningAndTheOthersStill
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].owner, panel_.Handle());
     EXPECT_EQ(boxes_[0].type, static_cast<UINT>(MB_OK));
+    // A caption of its own: a running-copy search by the window's title must not find the box.
+    EXPECT_EQ(boxes_[0].caption, "Hot key test panel Control Panel");
     EXPECT_EQ(boxes_[0].text,
               "Warning: not all hotkeys could be set!\n\nKey combinations concerned: Ctrl+Alt+D, Ctrl+S");
 

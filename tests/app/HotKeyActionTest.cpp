@@ -166,7 +166,7 @@ TEST_F(HotKeyActionTest, EveryHotKeyOfBothEditionsChangesItsControlAndNothingEls
         auto before = CardSnapshot();
         sim::ClearDriverRequests();
 
-        EXPECT_EQ(HotKeyAction(Mixer(), c.id), ExpectedFollowUp(c.effect));
+        EXPECT_EQ(ApplyHotKey(Mixer(), c.id), ExpectedFollowUp(c.effect));
         fw::Application::PumpPending();
 
         auto after = CardSnapshot();
@@ -202,7 +202,7 @@ TEST_F(HotKeyActionTest, VolumeStepsStopAtTheBoundsOfTheRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "hot key " << c.id << " from " << c.left << "/" << c.right);
         SetFromOutside(1, {c.left, c.right});
-        HotKeyAction(Mixer(), c.id);
+        ApplyHotKey(Mixer(), c.id);
         EXPECT_EQ(CardValues(1), (std::vector<LONG>{c.expectedLeft, c.expectedRight}));
     }
 }
@@ -220,14 +220,14 @@ TEST_F(HotKeyActionTest, MuteToggleUnmutesAMutedLineAndItsControlsHearOfIt) {
     SetFromOutside(2, {1});
     MuteBox box;
     ASSERT_TRUE(Mixer().AddListener(2, &box));
-    HotKeyAction(Mixer(), 2);
+    ApplyHotKey(Mixer(), 2);
     fw::Application::PumpPending();
     EXPECT_EQ(CardValues(2), std::vector<LONG>{0});
     EXPECT_GE(box.changes, 1);
     bool muted = true;
     EXPECT_TRUE(Mixer().GetValue(2, muted));
     EXPECT_FALSE(muted);
-    HotKeyAction(Mixer(), 2);
+    ApplyHotKey(Mixer(), 2);
     EXPECT_EQ(CardValues(2), std::vector<LONG>{1});
     Mixer().RemoveListener(2, &box);
 }
@@ -235,7 +235,7 @@ TEST_F(HotKeyActionTest, MuteToggleUnmutesAMutedLineAndItsControlsHearOfIt) {
 TEST_F(HotKeyActionTest, UnknownIdsChangeNothing) {
     StartCard(Edition::Quintor);
     const auto before = CardSnapshot();
-    for (int id : {-1, 35, 1000}) EXPECT_EQ(HotKeyAction(Mixer(), id), HotKeyFollowUp::kNone);
+    for (int id : {-1, 35, 1000}) EXPECT_EQ(ApplyHotKey(Mixer(), id), HotKeyFollowUp::kNone);
     EXPECT_EQ(CardSnapshot(), before);
 }
 

@@ -39,6 +39,7 @@ TEST_F(PanelProcessTest, WithoutTheCardTheProgramSaysSoDeletesBothAutostartValue
         EXPECT_EQ(run.boxes[0].buttons, std::vector<int>{IDOK});
         EXPECT_FALSE(testreg::Read(kRunKey, "QUINTOR").present);
         EXPECT_FALSE(testreg::Read(kRunKey, "Brava").present);
+        EXPECT_EQ(run.exitCode, 1u);
     }
 }
 
@@ -60,6 +61,7 @@ TEST_F(PanelProcessTest, ASecondStartBringsBackTheRunningCopyAndEnds) {
         const panel_test::PanelRun run = panel_test::RunPanel("", c.card);
         ASSERT_TRUE(run.started) << "start failed with error " << run.startError;
         EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.exitCode, 0u);
         EXPECT_TRUE(run.boxes.empty());
         EXPECT_TRUE(::IsWindowVisible(running.Handle()));
         EXPECT_FALSE(::IsIconic(running.Handle()));

@@ -107,6 +107,46 @@ TEST_F(PresetFilesTest, AFileThatCannotBeReplacedKeepsItsContentAndTheUserIsTold
     EXPECT_EQ(Files(), std::vector<std::string>{"live.msp"});
 }
 
+// The replaced file keeps what the user gave it (here: hidden); the new
+// content is all there.
+TEST_F(PresetFilesTest, TheReplacedFileKeepsItsAttributes) {
+    WriteAll(path_, oldContent_);
+    ASSERT_TRUE(::SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(SavePresetFileSafely(Mixer(), path_, fw::Resources()), "");
+    const DWORD attributes = ::GetFileAttributesA(path_.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_NE(ReadAll(path_).find("Begin settings"), std::string::npos);
+    EXPECT_EQ(Files(), std::vector<std::string>{"live.msp"});
+}
+
+// The deepest folder the system makes (248 characters) with a short file
+// name: the save works there as a plain one would, the old file too.
+TEST_F(PresetFilesTest, SavingWorksInTheDeepestFolder) {
+    std::string deep = folder_ + "\\";
+    deep += std::string(248 - deep.size(), 'd');
+    ASSERT_EQ(deep.size(), 248u);
+    ASSERT_TRUE(::CreateDirectoryA(deep.c_str(), nullptr)) << ::GetLastError();
+    const std::string path = deep + "\\p.msp";
+    for (bool old : {false, true}) {
+        SCOPED_TRACE(old ? "replacing" : "new");
+        EXPECT_EQ(SavePresetFileSafely(Mixer(), path, fw::Resources()), "");
+        EXPECT_NE(ReadAll(path).find("Begin settings"), std::string::npos);
+    }
+    WIN32_FIND_DATAA found{};
+    HANDLE search = ::FindFirstFileA((deep + "\\*.*").c_str(), &found);
+    int files = 0;
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..") ++files;
+        } while (::FindNextFileA(search, &found));
+        ::FindClose(search);
+    }
+    EXPECT_EQ(files, 1);
+    ::DeleteFileA(path.c_str());
+    ::RemoveDirectoryA(deep.c_str());
+}
+
 TEST_F(PresetFilesTest, AFolderThatDoesNotExistGivesTheMessage) {
     const std::string path = folder_ + "\\gone\\live.msp";
     const std::string message = SavePresetFileSafely(Mixer(), path, fw::Resources());

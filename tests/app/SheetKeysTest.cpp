@@ -22,13 +22,15 @@ HeldKeys Keys(const std::string& held) {
     keys.leftWindows = held.find('L') != std::string::npos;
     keys.rightWindows = held.find('R') != std::string::npos;
     keys.applications = held.find('M') != std::string::npos;
+    keys.rightAlt = held.find('G') != std::string::npos;
+    keys.editFocused = held.find('E') != std::string::npos;
     return keys;
 }
 
 struct KeyCase {
     const char* what;
     UINT key;
-    const char* held;  // A Alt, C Ctrl, S Shift, L/R Windows, M application key
+    const char* held;  // A Alt, C Ctrl, S Shift, L/R Windows, M application key, G AltGr, E focus in an edit
     int pages;
     bool registered;
     KeyDownAction::Kind kind;
@@ -58,6 +60,13 @@ TEST(SheetKeys, KeyDownsSelectPagesOrRunHotKeysOrGoOn) {
         {"Ctrl+Shift+X", 'X', "CS", 8, false, K::kHotKey, 27},
         {"Ctrl+Alt+D", 'D', "CA", 8, false, K::kHotKey, 21},
         {"Ctrl+Alt+6", '6', "CA", 8, false, K::kHotKey, 32},
+        // AltGr comes as Ctrl+Alt: AltGr+E is the euro sign, AltGr+Q an @.
+        {"AltGr+E types a character", 'E', "CAG", 8, false, K::kPassOn, 0},
+        {"AltGr+Q types a character", 'Q', "CAG", 8, false, K::kPassOn, 0},
+        {"AltGr+D", 'D', "CAG", 8, false, K::kPassOn, 0},
+        {"Ctrl+Alt+D typed into an edit field", 'D', "CAE", 8, false, K::kPassOn, 0},
+        {"Ctrl+S in an edit field", 'S', "CE", 8, false, K::kPassOn, 0},
+        {"F5 in an edit field still selects", VK_F5, "E", 8, false, K::kSelectPage, 0},
         {"Ctrl+S", 'S', "C", 8, false, K::kHotKey, 34},
         {"Alt+S alone is the tab letter's business", 'S', "A", 8, false, K::kPassOn, 0},
         {"Ctrl+Alt+Shift+S", 'S', "CAS", 8, false, K::kPassOn, 0},

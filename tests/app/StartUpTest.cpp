@@ -151,7 +151,8 @@ TEST_F(StartUpTest, WithoutTheCardTheUserIsToldAndTheAutostartValuesGo) {
         EXPECT_FALSE(testreg::Read(kRunKey, "Brava").present);
         EXPECT_TRUE(testreg::Read(kRunKey, "OtherProgram").present);
         EXPECT_EQ(sheetsBuilt_, 0);
-        app->ExitInstance(0);
+        // A failed start is no success for whoever started the program.
+        EXPECT_EQ(app->ExitInstance(0), 1);
         EXPECT_EQ(app->Mixer(), nullptr);
     }
 }
@@ -168,7 +169,8 @@ TEST_F(StartUpTest, ARunningCopyHiddenInTheTrayIsShownAndStartUpEnds) {
     EXPECT_FALSE(::IsIconic(running.Handle()));
     EXPECT_EQ(sheetsBuilt_, 0);
     EXPECT_TRUE(boxes_.empty());
-    app->ExitInstance(0);
+    // Handing over to the running copy is a start that did its job.
+    EXPECT_EQ(app->ExitInstance(0), 0);
 }
 
 TEST_F(StartUpTest, TheSheetIsBuiltForTheEditionWithTheStartOptions) {

@@ -20,8 +20,8 @@ private:
 };
 
 TEST(RunningInstance, NoOtherCopyLetsStartUpGoOn) {
-    EXPECT_TRUE(ActivateRunningInstance(false));
-    EXPECT_TRUE(ActivateRunningInstance(true));
+    EXPECT_TRUE(NoOtherCopyRuns(false));
+    EXPECT_TRUE(NoOtherCopyRuns(true));
 }
 
 TEST(RunningInstance, RunningCopyOfTheEditionIsRestoredAndStartUpEnds) {
@@ -36,10 +36,10 @@ TEST(RunningInstance, RunningCopyOfTheEditionIsRestoredAndStartUpEnds) {
         ::ShowWindow(copy.Handle(), SW_MINIMIZE);
         ASSERT_TRUE(::IsIconic(copy.Handle()));
         // The other edition's caption is another program.
-        EXPECT_TRUE(ActivateRunningInstance(!c.sixChannel));
+        EXPECT_TRUE(NoOtherCopyRuns(!c.sixChannel));
         EXPECT_TRUE(::IsIconic(copy.Handle()));
 
-        EXPECT_FALSE(ActivateRunningInstance(c.sixChannel));
+        EXPECT_FALSE(NoOtherCopyRuns(c.sixChannel));
         EXPECT_FALSE(::IsIconic(copy.Handle()));
         EXPECT_TRUE(::IsWindowVisible(copy.Handle()));
     }

@@ -17,6 +17,7 @@
 #include "framework/Application.h"
 #include "framework/MessageBox.h"
 #include "framework/RegistryKey.h"
+#include "framework/ResourceChain.h"
 #include "resources/resource.h"
 
 namespace {
@@ -78,6 +79,28 @@ TEST_F(MainSheetTest, TabsTakeTheirCaptionsAndLettersAndAltSelectsByLetter) {
     }
 }
 
+// An icon's colour pixels, as 32-bit values row by row.
+std::vector<DWORD> IconPixels(HICON icon) {
+    std::vector<DWORD> pixels;
+    ICONINFO info{};
+    if (icon == nullptr || !::GetIconInfo(icon, &info)) return pixels;
+    BITMAP bitmap{};
+    ::GetObjectA(info.hbmColor, sizeof bitmap, &bitmap);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = bitmap.bmWidth;
+    format.bmiHeader.biHeight = -bitmap.bmHeight;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    pixels.resize(static_cast<std::size_t>(bitmap.bmWidth) * static_cast<std::size_t>(bitmap.bmHeight));
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    ::GetDIBits(dc, info.hbmColor, 0, static_cast<UINT>(bitmap.bmHeight), pixels.data(), &format, DIB_RGB_COLORS);
+    ::DeleteDC(dc);
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    return pixels;
+}
+
 TEST_F(MainSheetTest, TheWindowHasTheProgramIconTheUsersColoursAndNoStandardButtons) {
     StartCard(Edition::Brava);
     ASSERT_TRUE(panelKey_.SetDWORD("ColBgrd", 0x00203040));
@@ -90,6 +113,39 @@ TEST_F(MainSheetTest, TheWindowHasTheProgramIconTheUsersColoursAndNoStandardButt
     for (int id : {IDOK, IDCANCEL, IDHELP, static_cast<int>(fw::PropertySheet::kApplyButtonId)}) {
         EXPECT_EQ(Sheet().Item(id), nullptr) << id;
     }
+    EXPECT_EQ(Sheet().Text(), "Vox Brava 1024");
+    // The icons are the program's icon 130, not any icon.
+    const int big = ::GetSystemMetrics(SM_CXICON), small = ::GetSystemMetrics(SM_CXSMICON);
+    const fw::Icon programBig = fw::Resources().IconResource(IDI_PROGRAM, big, big);
+    const fw::Icon programSmall = fw::Resources().IconResource(IDI_PROGRAM, small, small);
+    const auto shown = [this](WPARAM which) { return reinterpret_cast<HICON>(Sheet().Send(WM_GETICON, which)); };
+    EXPECT_EQ(IconPixels(shown(ICON_BIG)), IconPixels(programBig.Get()));
+    EXPECT_EQ(IconPixels(shown(ICON_SMALL)), IconPixels(programSmall.Get()));
+    EXPECT_NE(IconPixels(shown(ICON_BIG)), IconPixels(::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION))));
+
+    // No empty band where the standard buttons were: below the pages only
+    // the margin the tab control keeps on its left.
+    RECT tab{};
+    ::GetWindowRect(Sheet().fw::PropertySheet::TabControl(), &tab);
+    ::MapWindowPoints(nullptr, Sheet().Handle(), reinterpret_cast<POINT*>(&tab), 2);
+    EXPECT_EQ(Sheet().ClientRect().bottom - tab.bottom, tab.left);
+}
+
+// A mixer with a playback destination only has no mixer pages; the sheet
+// shows all the same and stays.
+TEST_F(MainSheetTest, ACardWithOneMixerDestinationStillShowsTheSheet) {
+    std::vector<sim::DeviceSpec> devices = sim::EditionDevices(Edition::Brava);
+    ASSERT_FALSE(devices.empty());
+    devices[0].destinations.resize(1);
+    StartCard(Edition::Brava, devices);
+    ASSERT_EQ(Mixer().GetDestinationCount(), 1);
+    ASSERT_TRUE(CreateSheet({}));
+    fw::Application::PumpPending();
+    ASSERT_TRUE(Sheet().IsWindow());
+    EXPECT_TRUE(::IsWindowVisible(Sheet().Handle()));
+    EXPECT_EQ(Sheet().PageIn(PageSlot::kPlayback), nullptr);
+    EXPECT_EQ(Sheet().PageIn(PageSlot::kRecord), nullptr);
+    EXPECT_EQ(Sheet().PageCount(), 1);
     EXPECT_EQ(Sheet().Text(), "Vox Brava 1024");
 }
 
@@ -168,7 +224,8 @@ TEST_F(MainSheetTest, KeysHeldByAnotherProgramAreNamedInOneWarningOfTheSheet) {
     ASSERT_TRUE(CreateSheet({}));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].owner, Sheet().Handle());
-    EXPECT_EQ(boxes_[0].caption, "Vox Brava 1024");
+    // A caption of its own: looking for the running panel by its title finds the sheet only.
+    EXPECT_EQ(boxes_[0].caption, "Vox Brava 1024 Control Panel");
     EXPECT_EQ(boxes_[0].text, "Warning: not all hotkeys could be set!\n\nKey combinations concerned: Ctrl+Alt+D, Ctrl+S");
     // The others are the panel's, and the flag is set all the same.
     EXPECT_TRUE(Sheet().HotKeysRegistered());
@@ -299,7 +356,7 @@ TEST_F(MainSheetTest, ASecondStartBringsTheSheetBackFromTheTrayOrTheTaskbar) {
             Sheet().Send(WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         // The second copy finds this one by its caption.
-        EXPECT_FALSE(ActivateRunningInstance(c.edition == Edition::Quintor));
+        EXPECT_FALSE(NoOtherCopyRuns(c.edition == Edition::Quintor));
         fw::Application::PumpPending();
         EXPECT_TRUE(::IsWindowVisible(Sheet().Handle()));
         EXPECT_FALSE(::IsIconic(Sheet().Handle()));

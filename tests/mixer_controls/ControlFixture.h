@@ -92,7 +92,7 @@ inline std::vector<sim::DeviceSpec> TestDevices() {
                             boolean(MIXERCONTROL_CONTROLTYPE_MUTE, "Mute", "Master Mute", 0), peak("Master Peak Meter")});
     master.sources = {
         line(MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE, 1, "Mono", "Mono Line",
-             {volume("Mono Volume", 0, 65535, 32, 0x8000), boolean(MIXERCONTROL_CONTROLTYPE_MUTE, "Mute", "Mono Mute", 0),
+             {volume("Mono Volume", 0, 65535, 32, 0x8000), boolean(MIXERCONTROL_CONTROLTYPE_MUTE, "Silence", "Mono Mute", 0),
               peak("Mono Peak Meter"), boolean(MIXERCONTROL_CONTROLTYPE_ONOFF, "Boost", "Mono Boost", 0)}),
         line(MIXERLINE_COMPONENTTYPE_SRC_LINE, 2, "Flat", "Flat Line", {volume("Flat Volume", 100, 100, 1, 100)}),
         line(MIXERLINE_COMPONENTTYPE_SRC_LINE, 2, "Fine", "Fine Line",

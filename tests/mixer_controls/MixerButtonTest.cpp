@@ -85,6 +85,20 @@ TEST_F(ButtonTest, ItemButtonsOfAMultiplexerSelectOneItem) {
     EXPECT_EQ(host.changes.size(), 2u);  // the two buttons whose state changed
 }
 
+// The page may give a smaller count than the control has items (a record
+// destination with fewer sources than its multiplexer has items): selecting
+// still clears every other item.
+TEST_F(ButtonTest, AnItemButtonUsesTheControlsOwnItemCount) {
+    ASSERT_TRUE(other.SetValues(Id("Recording Source"), std::vector<MIXERCONTROLDETAILS_BOOLEAN>{{0}, {0}, {1}}.data(),
+                                3 * sizeof(MIXERCONTROLDETAILS_BOOLEAN)));
+    Button first;
+    first.SetItem(2, 0);
+    Make(first, "Recording Source", kRadio);
+    EXPECT_EQ(first.Check(), BST_UNCHECKED);
+    Click(first);
+    EXPECT_EQ(Values("Recording Source"), (std::vector<LONG>{1, 0, 0}));
+}
+
 TEST_F(ButtonTest, ItemButtonsOfAMultipleSelectLeaveTheOthers) {
     Button second;
     second.SetItem(3, 1);

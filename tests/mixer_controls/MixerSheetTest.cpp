@@ -284,7 +284,8 @@ TEST_F(GenericPages, ThePlaybackPageHasAColumnPerShownLine) {
                   sliders[i].meter);
     }
 
-    // Switches: the stereo line's 30 pixels lower than the mono line's.
+    // Switches: the stereo line's 30 pixels lower than the mono line's. Every
+    // mute is called "Mute" (the device calls the mono line's "Silence").
     ASSERT_EQ(page.Switches().size(), 3u);
     const struct {
         const char* text;
@@ -413,6 +414,53 @@ TEST_F(MuxTest, NoButtonsWithoutAReadableListOrForOtherControls) {
         ASSERT_TRUE(unknown.Create("Mux", WS_CHILD | WS_VISIBLE, RECT{0, 0, 70, 170}, host.Handle(), 1096));
         EXPECT_EQ(unknown.ItemCount(), 0u);
     }
+}
+
+// Refuses the creation of the n-th window of a class on this thread.
+class RefuseNthWindow {
+public:
+    RefuseNthWindow(const char* className, int n) {
+        className_ = className;
+        left_ = n;
+        hook_ = ::SetWindowsHookExA(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~RefuseNthWindow() { ::UnhookWindowsHookEx(hook_); }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM w, LPARAM l) {
+        if (code == HCBT_CREATEWND) {
+            const auto* create = reinterpret_cast<CBT_CREATEWNDA*>(l)->lpcs;
+            char name[32] = {};
+            ::GetClassNameA(reinterpret_cast<HWND>(w), name, sizeof name);
+            if (create != nullptr && lstrcmpiA(name, className_) == 0 && left_-- == 1) return 1;
+        }
+        return ::CallNextHookEx(nullptr, code, w, l);
+    }
+    static inline const char* className_ = nullptr;
+    static inline int left_ = 0;
+    HHOOK hook_ = nullptr;
+};
+
+// An item button that cannot be created leaves its item without a button;
+// the later buttons stay on their own items.
+TEST_F(MuxTest, AButtonThatFailsKeepsTheOthersOnTheirItems) {
+    const DWORD id = Id("Recording Source");
+    fw::Scoped<CMixerMuxControl> mux(&mixer, LineOf(mixer, id), id);
+    {
+        RefuseNthWindow refuse("Button", 2);
+        ASSERT_TRUE(mux.Create("Mux", WS_CHILD | WS_VISIBLE, RECT{10, 40, 80, 210}, host.Handle(), 1096));
+    }
+    ASSERT_EQ(mux.ItemCount(), 3u);
+    EXPECT_EQ(mux.ItemButton(1), nullptr);
+    ASSERT_NE(mux.ItemButton(2), nullptr);
+    EXPECT_EQ(mux.ItemButton(2)->Text(), "CD In");
+    mux.ItemButton(2)->Send(BM_CLICK);
+    EXPECT_EQ(Values("Recording Source"), (std::vector<LONG>{0, 0, 1}));
+    ASSERT_TRUE(other.SetValues(id, std::vector<MIXERCONTROLDETAILS_BOOLEAN>{{1}, {0}, {0}}.data(),
+                                3 * sizeof(MIXERCONTROLDETAILS_BOOLEAN)));
+    PumpFor(30);
+    EXPECT_EQ(mux.ItemButton(0)->Check(), BST_CHECKED);
+    EXPECT_EQ(mux.ItemButton(2)->Check(), BST_UNCHECKED);
 }
 
 class SharedCardMux : public SharedCard {};

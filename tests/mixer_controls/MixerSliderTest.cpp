@@ -137,17 +137,18 @@ TEST_F(SliderTest, SeparateChannelsWriteAndFollowEachChannel) {
 
     right.SetPos(30);
     right.Send(WM_KEYDOWN, VK_UP);  // to 29
-    EXPECT_EQ(Values("Master Volume"), (std::vector<LONG>{2114 * 31, 2114 * 2}));  // (span / R) x (R - p)
+    // span x (R - p) / R: the top is the control's maximum.
+    EXPECT_EQ(Values("Master Volume"), (std::vector<LONG>{65535, 65535 * 2 / 31}));
 }
 
-TEST_F(SliderTest, MonoWritesSpanOverRangeTimesPositionsFromTheBottom) {
+TEST_F(SliderTest, MonoWritesSpanTimesPositionsFromTheBottomOverRange) {
     const DWORD id = Id("Mono Volume");
     Slider slider(&mixer, LineOf(mixer, id), id);
     Make(slider);
     CAudioSlider& main = *slider.MainSlider();
     EXPECT_EQ(main.Pos(), 31 - 0x8000 / 2114);
     main.Send(WM_KEYDOWN, VK_HOME);
-    EXPECT_EQ(Values("Mono Volume"), (std::vector<LONG>{2114 * 31}));
+    EXPECT_EQ(Values("Mono Volume"), (std::vector<LONG>{65535}));
     main.Send(WM_KEYDOWN, VK_END);
     EXPECT_EQ(Values("Mono Volume"), (std::vector<LONG>{0}));
 }
@@ -170,17 +171,6 @@ TEST_F(SliderTest, FailurePathsLeaveThePositionsAlone) {
         EXPECT_FALSE(flat.Update(true));
         EXPECT_EQ(flat.MainSlider()->Pos(), before);
     }
-    // span / R = 0: a meter's one position per pixel on a fader of 100 values.
-    {
-        const DWORD id = Id("Fine Volume");
-        Slider fine(&mixer, LineOf(mixer, id), id, Id("Fine Peak Meter"));
-        Make(fine);
-        EXPECT_EQ(fine.MainSlider()->RangeMax(), 199);
-        fine.MainSlider()->SetPos(77);
-        SetFromOutside("Fine Volume", 10, 90);
-        EXPECT_FALSE(fine.Update(true));
-        EXPECT_EQ(fine.MainSlider()->Pos(), 77);
-    }
     // A meter that cannot be found is detached.
     {
         const DWORD id = Id("Mono Volume");
@@ -188,6 +178,38 @@ TEST_F(SliderTest, FailurePathsLeaveThePositionsAlone) {
         Make(slider);
         EXPECT_FALSE(slider.MeterAttached());
         EXPECT_EQ(slider.MainSlider()->RangeMax(), 31);
+    }
+}
+
+// A meter gives one position per pixel; on a control of fewer values than
+// positions (0 to 100 under some 147 positions) span / R is 0: moving the
+// thumb must still write span x (R - p) / R, and a value from outside must
+// still move the thumb.
+TEST_F(SliderTest, MorePositionsThanValuesStillWriteAndFollow) {
+    const DWORD id = Id("Fine Volume");
+    for (bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "separate" : "balance");
+        Slider fine(&mixer, LineOf(mixer, id), id, Id("Fine Peak Meter"), separate);
+        Make(fine, separate ? 148 : 170);
+        CAudioSlider& main = *fine.MainSlider();
+        const int range = main.RangeMax();
+        ASSERT_GT(range, 100);
+        if (!separate) fine.SecondSlider()->SetPos(0);
+        main.SetPos(range / 2 - 1);
+        main.Send(WM_KEYDOWN, VK_DOWN);  // to range / 2
+        main.Send(WM_KEYUP, VK_DOWN);
+        const LONG expected = static_cast<LONG>(100 * (range - range / 2) / range);
+        ASSERT_GT(expected, 0);
+        EXPECT_EQ(Values("Fine Volume")[0], expected);
+        if (!separate) {
+            EXPECT_EQ(Values("Fine Volume")[1], expected);
+        }
+
+        SetFromOutside("Fine Volume", 25, 25);
+        EXPECT_TRUE(fine.Update(true));
+        EXPECT_EQ(main.Pos(), range - (25 * range + 50) / 100);
+        SetFromOutside("Fine Volume", 100, 100);
+        EXPECT_EQ(main.Pos(), 0);
     }
 }
 

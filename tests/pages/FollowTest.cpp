@@ -50,12 +50,26 @@ TEST_F(FollowTest, TheRecordingSourceFollowsTheCardTool) {
     EXPECT_FALSE(Checked(RecordItem(1198)));
 }
 
-TEST_F(FollowTest, TheEchoCancellationModeFollowsAtTheNextRefresh) {
+// The driver sends no message when another program sets the echo
+// cancellation mode: the page reads it again when it becomes the shown page.
+// The card tool's reset puts the mode back to "never" like the rest.
+TEST_F(FollowTest, TheEchoCancellationModeFollowsWhenThePageIsShownAndReset) {
     ASSERT_TRUE(Checked(RecordItem(1215)));  // "Never"
-    ASSERT_EQ(RunCardTool(sim::Edition::Quintor, "aec 2").exitCode, 0u);
-    Sheet().RefreshPages();
+    const ToolRun set = RunCardTool(sim::Edition::Quintor, "aec 2");
+    ASSERT_EQ(set.exitCode, 0u) << set.output;
+    EXPECT_NE(set.output.find("driver accepted, registry written"), std::string::npos) << set.output;
+    ASSERT_TRUE(Sheet().SetActivePage(&Record()));
     EXPECT_TRUE(Checked(RecordItem(1213)));
     EXPECT_FALSE(Checked(RecordItem(1215)));
+
+    const ToolRun reset = RunCardTool(sim::Edition::Quintor, "reset");
+    ASSERT_EQ(reset.exitCode, 0u) << reset.output;
+    const ToolRun list = RunCardTool(sim::Edition::Quintor, "list");
+    EXPECT_NE(list.output.find("echo cancellation mode 0"), std::string::npos) << list.output;
+    ASSERT_TRUE(Sheet().SetActivePage(&Playback()));
+    ASSERT_TRUE(Sheet().SetActivePage(&Record()));
+    EXPECT_TRUE(Checked(RecordItem(1215)));
+    EXPECT_FALSE(Checked(RecordItem(1213)));
 }
 
 }  // namespace

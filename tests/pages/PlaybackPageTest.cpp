@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PagesFixture.h"
+#include "pages/MixerPageSupport.h"
 
 namespace {
 
@@ -92,6 +93,50 @@ TEST_F(PlaybackPageTest, ACardWithNeitherSpeakerCapabilityBindsNothing) {
     ::SendMessageA(Item(kBoost), BM_CLICK, 0, 0);
     EXPECT_EQ(sim::ControlValues(0, 2), masterMute);
     EXPECT_EQ(sim::ControlValues(0, 14), std::vector<LONG>{0});
+}
+
+// The six-column layout has no boost switch; a boost control on one of its
+// lines still gets the program's name, which every other view then shows.
+TEST_F(PlaybackPageTest, TheBoostIsRenamedAlsoWhereTheLayoutHasNoBoostSwitch) {
+    std::vector<sim::DeviceSpec> card = EditionCard(sim::Edition::Quintor);
+    auto& sources = card[0].destinations[0].sources;
+    sim::ControlSpec boost;
+    for (auto& source : sources) {
+        for (auto at = source.controls.begin(); at != source.controls.end(); ++at) {
+            if (at->controlId != 14) continue;
+            boost = *at;
+            source.controls.erase(at);
+            break;
+        }
+    }
+    ASSERT_EQ(boost.controlId, 14u);
+    boost.shortName = "Amp";
+    for (auto& source : sources) {
+        if (source.name == "Front Speakers") source.controls.push_back(boost);
+    }
+    StartPrivateCard(card, sim::Edition::Quintor);
+    ShowSheet();
+    EXPECT_EQ(Item(kBoost), nullptr);
+    MixerControlRecord* renamed = nullptr;
+    ASSERT_TRUE(Mixer().LookupControl(14, renamed));
+    EXPECT_STREQ(renamed->control.szShortName, "Boost");
+}
+
+// The pages' binding helper shows the line's meter unless told not to (a
+// page whose slider has no room for one).
+TEST_F(PlaybackPageTest, TheBindingHelperShowsTheMeterOnlyWhenAsked) {
+    StartPrivateCard(EditionCard(sim::Edition::Brava), sim::Edition::Brava);
+    ShowSheet();
+    MixerLineRecord* master = nullptr;
+    ASSERT_TRUE(Mixer().GetLine(0, -1, master));
+    const DWORD volume = ControlOf("Master Volume", MIXERCONTROL_CONTROLTYPE_VOLUME, 0);
+    for (pages::SliderMeter meter : {pages::SliderMeter::kLinePeak, pages::SliderMeter::kNone}) {
+        fw::Scoped<CMixerSliderEx> slider;
+        ASSERT_TRUE(slider.Create("Test", WS_CHILD, RECT{0, 0, 35, 200}, Playback().Handle(), 4000));
+        pages::AttachSlider(slider, &Mixer(), *master, volume, meter);
+        EXPECT_NE(slider.MainSlider(), nullptr);
+        EXPECT_EQ(slider.MeterAttached(), meter == pages::SliderMeter::kLinePeak);
+    }
 }
 
 // One wave-out line: it fills the first wave-out column only, the other two stay empty.

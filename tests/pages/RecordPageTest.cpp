@@ -19,7 +19,7 @@ constexpr int kAecAlways = 1213;
 
 struct Column {
     const char* source;  // long name of the recording source, "" for none
-    int item;            // the multiplexer item it selects
+    int item;            // the multiplexer item it selects, -1 for none
     const char* caption;
 };
 
@@ -50,12 +50,19 @@ protected:
                 EXPECT_EQ(Record().Slider(column).MainSlider(), nullptr);
                 continue;
             }
+            EXPECT_EQ(Record().Slider(column).CMixerLink::ControlId(),
+                      ControlOf(columns[i].source, MIXERCONTROL_CONTROLTYPE_VOLUME, 1));
+            EXPECT_NE(Record().Slider(column).MainSlider(), nullptr);
+            if (columns[i].item < 0) {
+                // Its level can be set; it cannot be chosen.
+                EXPECT_FALSE(Enabled(source));
+                EXPECT_EQ(Record().Source(column).Mixer(), nullptr);
+                continue;
+            }
             EXPECT_TRUE(Enabled(source));
             EXPECT_EQ(Record().Source(column).CMixerLink::ControlId(), MuxId());
             EXPECT_EQ(Record().Source(column).ItemIndex(), DWORD(columns[i].item));
             EXPECT_EQ(TextOf(source), columns[i].caption);
-            EXPECT_EQ(Record().Slider(column).CMixerLink::ControlId(),
-                      ControlOf(columns[i].source, MIXERCONTROL_CONTROLTYPE_VOLUME, 1));
         }
     }
 
@@ -74,7 +81,7 @@ TEST_F(RecordPageTest, TheFiveOneCardsSixSourcesTakeTemplate123InColumnOrder) {
                    {"Microphone", 2, "Mic"},
                    {"CD Audio", 1, "CD"},
                    {"Line In", 3, "Line"},
-                   {"S/PDIF In", 5, "S/PDIF In"}});
+                   {"S/PDIF In", 5, "S/PDIF"}});
     EXPECT_EQ(Record().Boost().CMixerLink::ControlId(), ControlOf("Microphone", MIXERCONTROL_CONTROLTYPE_ONOFF, 1));
     EXPECT_EQ(TextOf(Item(kBoost)), "Boost");
 
@@ -118,12 +125,12 @@ TEST_F(RecordPageTest, ADestinationWithSevenSourcesShowsSixColumns) {
                    {"Microphone", 2, "Mic"},
                    {"CD Audio", 1, "CD"},
                    {"Line In", 3, "Line"},
-                   {"S/PDIF In", 5, "S/PDIF In"}});
+                   {"S/PDIF In", 5, "S/PDIF"}});
 }
 
 // Without a microphone the boost switch has nothing to switch; a source that
-// no multiplexer item names cannot be chosen, so its column is greyed too.
-TEST_F(RecordPageTest, ColumnsWithoutASourceOrAnItemAreGreyedAndBoundToNothing) {
+// no multiplexer item names cannot be chosen, but its level can be set.
+TEST_F(RecordPageTest, ColumnsWithoutASourceAreGreyedAndOnesWithoutAnItemKeepTheirSlider) {
     std::vector<sim::DeviceSpec> card = EditionCard(sim::Edition::Brava);
     auto& recording = card[0].destinations[1];
     recording.sources.erase(recording.sources.begin() + 2);  // the microphone
@@ -137,7 +144,7 @@ TEST_F(RecordPageTest, ColumnsWithoutASourceOrAnItemAreGreyedAndBoundToNothing) 
     ExpectColumns({{"Stereo Mix", 0, "Mix"},
                    {"Aux", 3, "Aux"},
                    {"", 0, ""},
-                   {"", 0, ""},
+                   {"CD Audio", -1, ""},
                    {"", 0, ""},
                    {"", 0, ""}});
     EXPECT_FALSE(Enabled(Item(kBoost)));
@@ -175,6 +182,77 @@ TEST_F(RecordPageTest, EchoCancellationButtonsWriteTheModeAndFollowRefresh) {
     EXPECT_FALSE(Checked(Item(kAecAlways)));
     EXPECT_TRUE(Checked(Item(kAecAlways + 1)));
     EXPECT_FALSE(Checked(Item(kAecAlways + 2)));
+}
+
+// For as long as it lives, HKEY_LOCAL_MACHINE of this process is a volatile
+// key, below which no lasting key can be made: every write of a setting
+// fails, as for a user who may not write the machine's keys.
+class MachineKeyUnwritable {
+public:
+    MachineKeyUnwritable() {
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, kStandIn, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                          &standIn_, nullptr);
+        ok_ = standIn_ != nullptr && ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, standIn_) == ERROR_SUCCESS;
+    }
+    ~MachineKeyUnwritable() {
+        ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+        if (standIn_ != nullptr) ::RegCloseKey(standIn_);
+        ::RegDeleteKeyA(HKEY_CURRENT_USER, kStandIn);
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    static constexpr const char* kStandIn = "Software\\BravaTestVolatileMachine";
+    HKEY standIn_ = nullptr;
+    bool ok_ = false;
+};
+
+DWORD StoredAecState() {
+    CRegistryKey aec;
+    DWORD stored = 99;
+    if (!aec.SetKey(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x\\Algorithms\\AEC") ||
+        !aec.QueryBinary("AECState", &stored, sizeof stored))
+        return 99;
+    return stored;
+}
+
+// The buttons show the mode the driver runs. A write of the key that fails
+// is reported and turns nothing back; a mode another program set (it leaves
+// it in the driver's key, the driver sends no message) shows when the page
+// becomes the shown page again.
+TEST_F(RecordPageTest, EchoCancellationShowsTheDriversModeAndAnotherProgramsChoiceOnActivation) {
+    StartPrivateCard(EditionCard(sim::Edition::Quintor), sim::Edition::Quintor);
+    ShowSheet();
+    ::SendMessageA(Item(kAecAlways + 2), BM_CLICK, 0, 0);  // never
+    ASSERT_EQ(StoredAecState(), 0u);
+    {
+        MachineKeyUnwritable unwritable;
+        ASSERT_TRUE(unwritable.Ok());
+        const AecChange change = Mixer().Aec().SetAecMode(2);
+        EXPECT_FALSE(change.stored);
+        EXPECT_TRUE(change.accepted);
+        EXPECT_EQ(Mixer().Aec().AecMode(), 2);
+        Sheet().RefreshPages();
+        EXPECT_TRUE(Checked(Item(kAecAlways)));
+    }
+    // The key still says "never"; the driver runs "always", and so do the buttons.
+    ASSERT_EQ(StoredAecState(), 0u);
+    ASSERT_TRUE(Sheet().SetActivePage(0));
+    ASSERT_TRUE(Sheet().SetActivePage(&Record()));
+    EXPECT_TRUE(Checked(Item(kAecAlways)));
+    EXPECT_FALSE(Checked(Item(kAecAlways + 2)));
+
+    // Another program sets "auto": shown once the page is shown again.
+    CRegistryKey aec;
+    ASSERT_TRUE(aec.SetKey(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x\\Algorithms\\AEC"));
+    const DWORD automatic = 1;
+    ASSERT_TRUE(aec.SetBinary("AECState", &automatic, sizeof automatic));
+    ASSERT_TRUE(Checked(Item(kAecAlways)));
+    ASSERT_TRUE(Sheet().SetActivePage(0));
+    ASSERT_TRUE(Sheet().SetActivePage(&Record()));
+    EXPECT_TRUE(Checked(Item(kAecAlways + 1)));
+    EXPECT_FALSE(Checked(Item(kAecAlways)));
+    EXPECT_EQ(Mixer().Aec().AecMode(), 1);
 }
 
 }  // namespace

@@ -90,6 +90,16 @@ TEST_F(TraySheet, IconComesAndGoesWithTheSheet) {
     EXPECT_TRUE(IconShown(window));
     sheet_->Destroy();
     EXPECT_FALSE(IconShown(window));
+
+    // Ended the way the program's Exit ends it: the icon leaves the area.
+    ASSERT_TRUE(CreateSheet());
+    window = sheet_->Handle();
+    sheet_->SetTrayIcon(icon_, IDR_TEST_TRAY);
+    ASSERT_TRUE(IconShown(window));
+    sheet_->EndDialog(IDOK);
+    PumpFor(20);
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_FALSE(IconShown(window));
 }
 
 // The menu is tracked modally: the keys wait in the queue for its loop, and
