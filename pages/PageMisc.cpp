@@ -155,10 +155,16 @@ void CQVP4PageMisc::OnTaskbarIcon(bool on) {
     // The icon and the value change together: the box, the icon and the
     // next start of Windows all follow what the registry really holds.
     if (on) {
-        if (!WriteRunValue(entry)) ShowFailure(IDS_AUTOSTART_WRITE_FAILED, "The autostart entry could not be written to the registry: the control panel will not start with Windows.");
+        if (!WriteRunValue(entry))
+            ShowFailure(IDS_AUTOSTART_WRITE_FAILED,
+                        "The autostart entry could not be written to the registry: the control panel will not "
+                        "start with Windows.");
     } else {
         host_.RemoveTrayIcon();
-        if (!DeleteRunValue(entry.name)) ShowFailure(IDS_AUTOSTART_DELETE_FAILED, "The autostart entry could not be removed from the registry: the control panel will still start with Windows.");
+        if (!DeleteRunValue(entry.name))
+            ShowFailure(IDS_AUTOSTART_DELETE_FAILED,
+                        "The autostart entry could not be removed from the registry: the control panel will still "
+                        "start with Windows.");
     }
     const bool stored = RunValueExists(entry.name);
     if (stored && !host_.TrayIconShown()) host_.ShowTrayIcon(options_.trayIconId, options_.trayMenuId);
@@ -174,7 +180,8 @@ void CQVP4PageMisc::OnHotKeys(bool on) {
 
 void CQVP4PageMisc::OnShowOsd(bool on) {
     COsdSwitch osd;
-    if (!osd.SetOn(on)) ShowFailure(IDS_OSD_WRITE_FAILED, "The on-screen display setting could not be saved in the registry.");
+    if (!osd.SetOn(on))
+        ShowFailure(IDS_OSD_WRITE_FAILED, "The on-screen display setting could not be saved in the registry.");
     showOsd_.SetCheck(osd.IsOn() ? BST_CHECKED : BST_UNCHECKED);
 }
 
@@ -191,12 +198,13 @@ void CQVP4PageMisc::OnColorSetup() {
     scheme.SetStyle(style);
     const int slots[] = {clrFace, clrText, clrCtrl, clrMeterHigh, clrMeterLow};
     for (std::size_t i = 0; i < 5; ++i) scheme.SetColor(slots[i], chosen[i]);
-    scheme.SetStyle(style);
     CRegistryKey key;
     const bool saved = SetCoolSchemeKey(key) && SaveCoolScheme(scheme, key);
     host_.SchemeChanged();
     Invalidate(true);
-    if (!saved) ShowFailure(IDS_COLORS_NOT_SAVED, "The colors could not be saved in the registry: they apply until the control panel ends.");
+    if (!saved)
+        ShowFailure(IDS_COLORS_NOT_SAVED,
+                    "The colors could not be saved in the registry: they apply until the control panel ends.");
 }
 
 void CQVP4PageMisc::ShowFailure(UINT textId, const char* english) {

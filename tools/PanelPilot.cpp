@@ -185,7 +185,8 @@ bool ApplyColorPreset(HWND panel, int preset) {
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kPresetList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
         break;
     }
-    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
     for (int waited = 0; waited <= kDialogSeconds * 20; ++waited) {
         if (ColorDialogOf(panel) == nullptr) return true;
         ::Sleep(50);

@@ -31,6 +31,7 @@ struct SheetLog {
     std::string caption;
     DWORD style = 0;
     std::vector<std::string> pictures;
+    std::string speakerPicture;
     HICON trayIcon = nullptr;
     UINT trayMenu = 0;
     bool mixerAliveAtDestruction = false;
@@ -67,6 +68,7 @@ public:
     int GetStyle() const override { return style_; }
     void SetStyle(int style) override { style_ = style; }
     bool TrayFlag() const override { return tray_; }
+    void SetSpeakerPicturePath(const std::string& path) override { log_.speakerPicture = path; }
 
 private:
     SheetLog& log_;
@@ -194,6 +196,7 @@ TEST_F(StartUpTest, TheSheetIsBuiltForTheEditionWithTheStartOptions) {
     EXPECT_EQ(app->Sheet()->GetOpacity(), 40);
     EXPECT_EQ(app->Sheet()->GetStyle(), COOL_TRANSLUCENT);
     EXPECT_EQ(app->SpeakerPicturePath(), "sp.bmp");
+    EXPECT_EQ(log_.speakerPicture, "sp.bmp");  // for the pages
     // The autostart value is there: tray icon with the tray menu, and
     // "minimize" leaves only the icon.
     EXPECT_NE(log_.trayIcon, nullptr);

@@ -102,7 +102,8 @@ BOOL CALLBACK AnswerFileDialog(HWND window, LPARAM) {
     if (name == nullptr) name = ::GetDlgItem(window, 0x480);
     if (name == nullptr || !::IsWindowVisible(window) || !::IsWindowEnabled(window)) return TRUE;
     ::SetWindowTextA(name, g_answerPath.c_str());
-    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(window, IDOK)));
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(window, IDOK)));
     ++g_answered;
     return FALSE;
 }
@@ -271,13 +272,15 @@ TEST(MiscPageVersions, MissingVersionsShowTheFallbackTexts) {
         const char* versions;
     };
     const Case cases[] = {
-        {VersionLookup::kNotInstalled, VersionLookup::kNotInstalled, "Version not installed\nTreiber Version: not installed\n"},
-        {VersionLookup::kUnreadable, VersionLookup::kUnreadable, "Version not available\nTreiber Version: Not available\n"},
+        {VersionLookup::kNotInstalled, VersionLookup::kNotInstalled,
+         "Version not installed\nTreiber Version: not installed\n"},
+        {VersionLookup::kUnreadable, VersionLookup::kUnreadable,
+         "Version not available\nTreiber Version: Not available\n"},
     };
     for (const Case& c : cases) {
-        const std::string about = CQVP4PageMisc::FormatAbout(IDS_ABOUT_FORMAT, "Quintor 5.1+",
-                                                             CQVP4PageMisc::VersionText(FileVersion{c.program, ""}, false),
-                                                             CQVP4PageMisc::VersionText(FileVersion{c.driver, ""}, true));
+        const std::string program = CQVP4PageMisc::VersionText(FileVersion{c.program, ""}, false);
+        const std::string driver = CQVP4PageMisc::VersionText(FileVersion{c.driver, ""}, true);
+        const std::string about = CQVP4PageMisc::FormatAbout(IDS_ABOUT_FORMAT, "Quintor 5.1+", program, driver);
         EXPECT_NE(about.find(c.versions), std::string::npos) << about;
     }
     // A translation whose format takes other fields than three texts falls back to English.
