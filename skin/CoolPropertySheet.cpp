@@ -98,6 +98,16 @@ bool CCoolPropertySheet::SetBackgroundBitmap(const char* file, bool resize) {
     return true;
 }
 
+BOOL CCoolPropertySheet::GetBackgroundBitmap(CCoolBitmap** out) {
+    if (!answersBackground_) return CCoolScheme::GetBackgroundBitmap(out);
+    return CCoolContainer<fw::PropertySheet>::GetBackgroundBitmap(out);
+}
+
+BOOL CCoolPropertySheet::GetBackgroundRect(RECT* out) {
+    if (!answersBackground_) return CCoolScheme::GetBackgroundRect(out);
+    return CCoolContainer<fw::PropertySheet>::GetBackgroundRect(out);
+}
+
 void CCoolPropertySheet::ComposeBackground(CCoolDC& dc, const RECT& client) {
     const bool translucent = HasStyle(COOL_TRANSLUCENT);
     if (translucent || !picture_) FillContainerFace(dc, client, *this);
@@ -171,19 +181,12 @@ LRESULT CCoolPropertySheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         return 0;
     case WM_SYSCOMMAND:
         if ((w & 0xFFF0) == SC_CLOSE && tray_.wanted) {
-            // Closing keeps the program in the notification area.
+            // The user's close (the caption button, the system menu) keeps
+            // the program in the notification area. A WM_CLOSE of its own,
+            // sent from outside (an installer, a polite kill), ends it.
             Show(SW_HIDE);
             InvalidateCache();
             return 1;
-        }
-        break;
-    case WM_CLOSE:
-        // Sent by another program or a tool rather than the close box: it
-        // must not end what the close box only hides.
-        if (tray_.wanted) {
-            Show(SW_HIDE);
-            InvalidateCache();
-            return 0;
         }
         break;
     case WM_DESTROY: {

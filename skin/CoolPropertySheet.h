@@ -54,6 +54,12 @@ public:
     // picture's size. Without a file the background is composed afresh.
     bool SetBackgroundBitmap(const char* file, bool resize);
     bool HasBackgroundPicture() const { return picture_ != nullptr; }
+    // Whether the sheet answers its children's background requests (on by
+    // default; the applet's sheet answers none: its translucent children
+    // then show no background of the sheet).
+    void SetAnswersBackgroundRequests(bool answers) { answersBackground_ = answers; }
+    BOOL GetBackgroundBitmap(CCoolBitmap** out) override;
+    BOOL GetBackgroundRect(RECT* out) override;
 
     // The tray icon: wanted from now on, added at once if the window exists.
     void SetTrayIcon(HICON icon, UINT menuId);
@@ -98,6 +104,7 @@ private:
     TabControl tab_;
     std::array<StandardButton, 7> buttons_;
     std::unique_ptr<CCoolBitmap> picture_;
+    bool answersBackground_ = true;
     TrayIconData tray_;
     HMENU trayPopup_ = nullptr;  // while the tray menu is tracked
 };

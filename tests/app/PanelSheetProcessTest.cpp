@@ -85,7 +85,7 @@ bool PostAndWait(HWND window, UINT msg, WPARAM w, LPARAM l) {
     return true;
 }
 
-TEST_F(PanelSheetProcessTest, EscapeAndEnterLeaveThePanelRunningAndCloseFollowsTheTrayFlag) {
+TEST_F(PanelSheetProcessTest, EscapeAndEnterLeaveThePanelRunningAndACloseFromOutsideEndsIt) {
     for (bool tray : {true, false}) {
         SCOPED_TRACE(tray ? "with the Run value" : "without the Run value");
         if (tray) testreg::WriteString(kRunKey, "QUINTOR", "QUINTOR.exe /minimize");
@@ -102,17 +102,11 @@ TEST_F(PanelSheetProcessTest, EscapeAndEnterLeaveThePanelRunningAndCloseFollowsT
         ASSERT_TRUE(::IsWindow(window));
         EXPECT_TRUE(::IsWindowVisible(window));
 
+        // A close request from outside (an installer, a polite kill) ends
+        // the program even while it keeps a tray icon.
         ::PostMessageA(window, WM_CLOSE, 0, 0);
-        if (tray) {
-            // Hidden in the tray, as by the close box.
-            const ULONGLONG deadline = ::GetTickCount64() + 10000;
-            while (::IsWindowVisible(window) && ::GetTickCount64() < deadline) ::Sleep(20);
-            EXPECT_FALSE(::IsWindowVisible(window));
-            EXPECT_FALSE(panel.WaitForExit(500));
-        } else {
-            ASSERT_TRUE(panel.WaitForExit());
-            EXPECT_EQ(panel.ExitCode(), 0u);
-        }
+        ASSERT_TRUE(panel.WaitForExit());
+        EXPECT_EQ(panel.ExitCode(), 0u);
     }
 }
 

@@ -303,7 +303,7 @@ HWND PageTrackbar(HWND page) {
     return found;
 }
 
-TEST_F(MainSheetTest, EscapeAndEnterEndNothingAndCloseFollowsTheTrayFlag) {
+TEST_F(MainSheetTest, EscapeAndEnterEndNothingAndACloseFromOutsideEndsIt) {
     for (bool tray : {false, true}) {
         SCOPED_TRACE(tray ? "tray icon on" : "tray icon off");
         StartCard(Edition::Quintor);
@@ -324,17 +324,11 @@ TEST_F(MainSheetTest, EscapeAndEnterEndNothingAndCloseFollowsTheTrayFlag) {
         ASSERT_TRUE(Sheet().IsWindow());
         EXPECT_FALSE(QuitPosted());
 
-        // A close request from outside does what the close box does.
+        // A close request from outside ends the program, tray icon or not.
         Sheet().Post(WM_CLOSE);
         fw::Application::PumpPending();
-        if (tray) {
-            ASSERT_TRUE(Sheet().IsWindow());
-            EXPECT_FALSE(::IsWindowVisible(Sheet().Handle()));
-            EXPECT_FALSE(QuitPosted());
-        } else {
-            EXPECT_FALSE(Sheet().IsWindow());
-            EXPECT_TRUE(QuitPosted());
-        }
+        EXPECT_FALSE(Sheet().IsWindow());
+        EXPECT_TRUE(QuitPosted());
         DestroySheet();
         app_.SetMainWindow(nullptr);
     }

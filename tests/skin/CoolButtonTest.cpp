@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <colordlg.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,27 @@ TEST_F(ButtonTest, AFlatButtonShowsOnlyTheBackgroundTheBitmapAndTheText) {
     auto text = PrintClient(plain.Handle());
     EXPECT_GT(CountOf(*text, kTestText, WholeOf(*text)), 10);
     EXPECT_EQ(text->At(1, 1), ControlHost::Pattern(11, 11));
+}
+
+// The applet's buttons: no background fetched (a flat button shows a flat
+// face), and the button's own image left out; the defaults do both.
+TEST_F(ButtonTest, TheAppletsSwitchesLeaveOutTheBackgroundAndTheOwnImage) {
+    host.MakeBackground();
+    std::uint32_t* bits = nullptr;
+    fw::Bitmap blue = fw::MakeDibSection32(10, 6, &bits);
+    for (int i = 0; i < 60; ++i) bits[i] = 0x0000FF;
+    for (bool applet : {false, true}) {
+        SCOPED_TRACE(applet ? "applet" : "program");
+        fw::Scoped<CCoolButton> button;
+        button.SetFetchesParentBackground(!applet);
+        button.SetDrawsOwnImage(!applet);
+        Make(button, "", BS_PUSHBUTTON | BS_FLAT | BS_BITMAP, RECT{10, 10, 110, 40});
+        ::SendMessageA(button.Handle(), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(blue.Get()));
+        auto shot = PrintClient(button.Handle());
+        EXPECT_EQ(shot->At(1, 1), applet ? kTestFace : ControlHost::Pattern(11, 11));
+        EXPECT_EQ(CountOf(*shot, RGB(0, 0, 255), WholeOf(*shot)), applet ? 0 : 60);
+        ::SendMessageA(button.Handle(), BM_SETIMAGE, IMAGE_BITMAP, 0);
+    }
 }
 
 TEST_F(ButtonTest, ATranslucentButtonBlendsItsFaceAtItsOpacityOverWhatLiesBehind) {

@@ -107,6 +107,24 @@ TEST_F(SkinnedContainers, PageBackgroundContinuesTheSheets) {
     EXPECT_EQ(sheet->At(light.x, light.y), rig.sheet.Color(clrFaceLight));
 }
 
+// The applet's sheet answers no background request; it still paints its own.
+TEST_F(SkinnedContainers, ASheetThatAnswersNoBackgroundRequestsStillPaintsItsOwn) {
+    SkinnedSheetRig rig;
+    POINT light{70, 90};
+    rig.sheet.SetLightPoint(&light);
+    rig.sheet.SetAnswersBackgroundRequests(false);
+    ASSERT_TRUE(rig.Create());
+    CCoolBitmap* background = reinterpret_cast<CCoolBitmap*>(1);
+    EXPECT_EQ(::SendMessageA(rig.sheet.Handle(), WM_COOL_GETBKBITMAP, 0, reinterpret_cast<LPARAM>(&background)), 0);
+    EXPECT_EQ(background, nullptr);
+    RECT area{};
+    EXPECT_EQ(::SendMessageA(rig.sheet.Handle(), WM_COOL_GETBKRECT, 0, reinterpret_cast<LPARAM>(&area)), 0);
+    EXPECT_EQ(PrintClient(rig.sheet.Handle())->At(light.x, light.y), rig.sheet.Color(clrFaceLight));
+    rig.sheet.SetAnswersBackgroundRequests(true);
+    EXPECT_EQ(::SendMessageA(rig.sheet.Handle(), WM_COOL_GETBKBITMAP, 0, reinterpret_cast<LPARAM>(&background)), 1);
+    EXPECT_NE(background, nullptr);
+}
+
 // As start-up sets the picture up: a picture alone blends at alpha 75 over
 // the face (opacity 180); an opacity of 0 or 255 draws it opaque, and so does
 // a sheet that is not translucent.
