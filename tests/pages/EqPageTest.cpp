@@ -545,8 +545,28 @@ TEST_F(EqPageTest, EveryTextFitsItsControlInEachLanguage) {
             ::ReleaseDC(item, dc);
             EXPECT_LE(size.cx, client.right - (button ? 6 : 4)) << id << " \"" << text << "\"";
         }
-        // The frames' captions run along their top edge.
-        for (int id : {1097, 1099}) EXPECT_FALSE(TextOf(Item(id)).empty()) << id;
+        // The frames' captions, in the bold face the skin gives them, end
+        // before the first control in their way: the presets' before Save.
+        const auto boldWidth = [](HWND item, const std::string& text) {
+            LOGFONTA face{};
+            ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(item, WM_GETFONT, 0, 0)), sizeof face, &face);
+            face.lfWeight = FW_BOLD;
+            HFONT bold = ::CreateFontIndirectA(&face);
+            HDC dc = ::GetDC(item);
+            HGDIOBJ old = ::SelectObject(dc, bold);
+            SIZE size{};
+            ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            ::SelectObject(dc, old);
+            ::ReleaseDC(item, dc);
+            ::DeleteObject(bold);
+            return static_cast<int>(size.cx);
+        };
+        RECT frame{}, save{}, page{};
+        ::GetWindowRect(Item(1099), &frame);
+        ::GetWindowRect(Item(kSave), &save);
+        ::GetWindowRect(Item(1097), &page);
+        EXPECT_LE(boldWidth(Item(1099), TextOf(Item(1099))), save.left - frame.left - 12) << TextOf(Item(1099));
+        EXPECT_LE(boldWidth(Item(1097), TextOf(Item(1097))), frame.left - page.left - 12) << TextOf(Item(1097));
     }
 }
 
