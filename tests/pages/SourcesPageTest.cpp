@@ -61,8 +61,8 @@ protected:
 TEST_F(SourcesPageTest, TheFiveOneCardShowsItsSevenInputsAndTheMicrophoneFromIndexesTwoAndThree) {
     StartPrivateCard(EditionCard(sim::Edition::Quintor), sim::Edition::Quintor);
     ShowSheet();
-    // The tab stands second, after Playback.
-    ASSERT_EQ(Sheet().PageCount(), 3);
+    // The tab stands second, after Playback (then Record, Digital, MIDI).
+    ASSERT_EQ(Sheet().PageCount(), 5);
     EXPECT_EQ(Sheet().Page(1), static_cast<fw::PropertyPage*>(&Sources()));
     // The English table has no frame text: the template's stays.
     EXPECT_EQ(TextOf(Item(1260)), "Volume Control (input)");
@@ -97,7 +97,7 @@ TEST_F(SourcesPageTest, TheBravaCardHasNoSourcesPage) {
     StartPrivateCard(EditionCard(sim::Edition::Brava), sim::Edition::Brava);
     ShowSheet();
     EXPECT_EQ(Sheet().Sources(), nullptr);
-    EXPECT_EQ(Sheet().PageCount(), 2);
+    EXPECT_EQ(Sheet().PageCount(), 4);
 }
 
 TEST_F(SourcesPageTest, ElevenSourcesLeaveTheLastColumnGreyed) {
