@@ -152,7 +152,11 @@ void CQVP4PageDigital::UpdateInputEnabling() {
         if (!::IsWindowEnabled(rateFrame_.Handle())) {
             for (CCoolStatic* control : status) control->Enable(true);
         }
-        if (timer_ == 0) StartStatusTimer();
+        if (timer_ == 0) {
+            StartStatusTimer();
+            // What the receiver gets now, not a second later.
+            UpdateStatus();
+        }
         return;
     }
     if (::IsWindowEnabled(rateFrame_.Handle())) {

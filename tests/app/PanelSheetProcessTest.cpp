@@ -40,7 +40,7 @@ TEST_F(PanelSheetProcessTest, TheTrayTheHotKeysAndTheUninstallerDriveTheRunningP
     EXPECT_FALSE(::IsWindowVisible(window));
     panel.Send(1300, 1, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(::IsWindowVisible(window));
-    EXPECT_EQ(panel_test::TabCaptions(window), (std::vector<std::string>{"&Playback", "&Sources", "&Record", "&EQ", "M&isc"}));
+    EXPECT_EQ(panel_test::TabCaptions(window), (std::vector<std::string>{"&Playback", "&Sources", "&Record", "&Digital", "&EQ", "&MIDI", "3D &Settings", "M&isc"}));
     // Closing keeps it in the tray; "Show" brings it back.
     panel.Send(WM_SYSCOMMAND, SC_CLOSE);
     EXPECT_FALSE(::IsWindowVisible(window));
@@ -114,7 +114,7 @@ TEST_F(PanelSheetProcessTest, ExitEndsThePanelAndASecondStartShowsTheFirst) {
     panel_test::RunningPanel first("", "brava");
     HWND window = first.WaitForWindow("Vox Brava 1024");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(panel_test::TabCaptions(window), (std::vector<std::string>{"&Playback", "&Record", "&EQ", "M&isc"}));
+    EXPECT_EQ(panel_test::TabCaptions(window), (std::vector<std::string>{"&Playback", "&Record", "&Digital", "&EQ", "&MIDI", "3D &Settings", "M&isc"}));
     ::ShowWindow(window, SW_MINIMIZE);
     {
         panel_test::RunningPanel second("", "brava");

@@ -164,8 +164,9 @@ TEST_F(DigitalPageTest, AutomaticSensingShowsTheStatusAtOnceAndOffEmptiesItAgain
     EXPECT_FALSE(Checked(Item(kOff)));
     EXPECT_TRUE(Digital().StatusTimerRunning());
     for (int id : kStatusControls) EXPECT_TRUE(Enabled(Item(id))) << id;
-    // No signal at the input.
-    ASSERT_TRUE(ShowsRate("--- No Input ---"));
+    // No signal at the input, shown before the first tick.
+    EXPECT_EQ(Text(kRate), "--- No Input ---");
+    EXPECT_FALSE(Sent(SFCMD_RX_STATUS).empty());
     EXPECT_EQ(Text(kCopyright), "---");
     EXPECT_EQ(Text(kPreemphasis), "---");
 

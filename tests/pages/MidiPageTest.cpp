@@ -175,10 +175,15 @@ TEST_F(MidiPageTest, TheSoftwareCountSelectsItsEntryAfterBeingBroughtIntoRange) 
     // The installation's "MaxSoft" (512) lowers every larger count, 976
     // too: without it the largest offered count is 896.
     ASSERT_TRUE(MachineKey(settings_keys::kControlPanel).DeleteValue("MaxSoft"));
+    Start(sim::Edition::Quintor);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
+        // As after a preset load: the store holds the count, the sheet
+        // asks the page to refresh.
         Store("CurrentSWVoicesLimit", c.stored);
-        Start(sim::Edition::Quintor);
+        Mixer().Synth().LoadSynthSettings(Mixer().SixChannel());
+        ASSERT_EQ(Mixer().Synth().SwVoices(), int(c.stored));
+        Sheet().RefreshPages();
         EXPECT_EQ(Selected(kSoftware), c.selected);
         EXPECT_EQ(Mixer().Synth().SwVoices(), int(c.after));
         EXPECT_EQ(Stored("CurrentSWVoicesLimit"), c.after);
