@@ -73,29 +73,30 @@ bool CPanelApp::InitInstance() {
     if (fw::StartTrace::On()) ::SetTimer(nullptr, 0, 0, FirstPaintDone);
     // A file the user named and the program cannot read is reported, once the
     // sheet shows; start-up goes on as without it.
-    if (!pictures.unreadableBackground.empty()) {
-        const std::string& path = pictures.unreadableBackground;
-        const DWORD error = fw::OpenForReadingError(path);
-        const std::string reason =
-            error != 0 ? fw::SystemErrorText(error) : Resources().Text(IDS_PICTURE_NOT_BITMAP);
-        ShowStartFileMessage(fw::FileMessageText(Resources(), IDS_PICTURE_LOAD_FAILED, path, reason));
-    }
+    if (!pictures.unreadableBackground.empty())
+        ReportUnreadableFile(IDS_PICTURE_LOAD_FAILED, pictures.unreadableBackground, IDS_PICTURE_NOT_BITMAP);
     // The controls follow the preset through the mixer's change notifications.
     const std::string& preset = commandLine_.FileName();
-    if (!preset.empty() && LoadPresetFile(*mixer_, preset) == PresetLoad::kNotOpened) {
-        const DWORD error = fw::OpenForReadingError(preset);
-        const std::string reason = fw::SystemErrorText(error != 0 ? error : ERROR_OPEN_FAILED);
-        ShowStartFileMessage(fw::FileMessageText(Resources(), IDS_PRESET_LOAD_FAILED, preset, reason));
-    }
+    if (!preset.empty() && LoadPresetFile(*mixer_, preset) == PresetLoad::kNotOpened)
+        ReportUnreadableFile(IDS_PRESET_LOAD_FAILED, preset, 0);
     return true;
 }
 
-void CPanelApp::ShowStartFileMessage(const std::string& text) {
+void CPanelApp::ReportUnreadableFile(UINT formatId, const std::string& path, UINT contentReasonId) {
+    const DWORD error = fw::OpenForReadingError(path);
+    std::string reason;
+    if (error != 0)
+        reason = fw::SystemErrorText(error);
+    else if (contentReasonId != 0)
+        reason = Resources().Text(contentReasonId);
+    else
+        reason = fw::SystemErrorText(ERROR_OPEN_FAILED);
     // Owned by the sheet when it shows; a sheet hidden in the tray or
     // minimized would hide its box too.
     HWND sheet = sheet_ != nullptr ? sheet_->Handle() : nullptr;
     HWND owner = sheet != nullptr && ::IsWindowVisible(sheet) && !::IsIconic(sheet) ? sheet : nullptr;
-    fw::ShowMessageBox(owner, text, Resources().Text(IDS_ERROR_CAPTION), MB_OK | MB_ICONWARNING);
+    fw::ShowMessageBox(owner, fw::FileMessageText(Resources(), formatId, path, reason),
+                       Resources().Text(IDS_ERROR_CAPTION), MB_OK | MB_ICONWARNING);
 }
 
 int CPanelApp::ExitInstance(int exitCode) {

@@ -53,8 +53,10 @@ public:
     bool StartFailed() const { return startFailed_; }
 
 private:
-    // A warning about a file named on the command line.
-    void ShowStartFileMessage(const std::string& text);
+    // Tells the user that a file named on the command line could not be read:
+    // string `formatId` with the file and the system's reason for not opening
+    // it, or, when it opens, string `contentReasonId` (0: none).
+    void ReportUnreadableFile(UINT formatId, const std::string& path, UINT contentReasonId);
 
     SheetFactory sheetFactory_;
     bool useProcessArguments_ = true;

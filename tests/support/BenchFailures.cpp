@@ -33,7 +33,7 @@ int FailureCount() { return failures; }
 
 int ExitCode() {
     if (failures == 0) return 0;
-    std::printf("%d row(s) failed: the figures above are incomplete\n", failures);
+    std::printf("%d failure(s) (rows not measured, message boxes): the figures above are incomplete\n", failures);
     return 1;
 }
 
