@@ -9,6 +9,7 @@
 
 #include "framework/CommonDialogs.h"
 #include "framework/ErrorText.h"
+#include "framework/Format.h"
 #include "framework/MessageBox.h"
 #include "framework/ResourceChain.h"
 #include "mixer/MixerBase.h"
@@ -18,24 +19,6 @@
 namespace {
 
 const char kExtension[] = "msp";
-
-// The folder part of a path, with its separator; "." when there is none.
-std::string FolderOf(const std::string& path) {
-    const std::size_t separator = path.find_last_of("\\/");
-    if (separator == std::string::npos) return ".";
-    // "C:\name": the root keeps its backslash.
-    return path.substr(0, separator + 1);
-std::string SystemText(DWORD error) {
-    char* buffer = nullptr;
-    const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-        reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = length != 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
-    if (buffer != nullptr) ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    // No text for the code: the number at least tells a support person what happened.
-    return text.empty() ? fw::Format("%lu", static_cast<unsigned long>(error)) : text;
-}
 
 }  // namespace
 
