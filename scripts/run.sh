@@ -101,6 +101,13 @@ for ((i = 0; i < pages; i++)); do
     "$WINE" "$pilot" page "$caption" "$i"
     sleep 0.5
     brava_window_shot "$caption" "$shots/page-$((i + 1)).png"
+    # The 3D Settings page's other panel: the speaker test (its radio 1292),
+    # then back to source positioning (1293).
+    if "$WINE" "$pilot" click "$caption" 1292 2>/dev/null; then
+        sleep 0.5
+        brava_window_shot "$caption" "$shots/page-$((i + 1))-speaker-test.png"
+        "$WINE" "$pilot" click "$caption" 1293 || true
+    fi
 done
 if [ "${BRAVA_TRAY_ICON:-1}" != 0 ]; then
     # The pilot returns once the menu shows; a moment more for its paint.

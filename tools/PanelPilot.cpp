@@ -9,6 +9,7 @@
 //                                     waits until it shows
 //   panelpilot close-menu CAPTION     closes the panel's open menu and waits until it is gone
 //   panelpilot exit CAPTION SECONDS   "Exit" of the tray menu; waits until the window is gone
+//   panelpilot click CAPTION ID       clicks the button with that id on the current page (1: none there)
 // Exit code 0 done, 1 not found or timed out, 2 wrong use.
 #include <windows.h>
 #include <commctrl.h>
@@ -110,7 +111,7 @@ bool WaitFor(const char* caption, int seconds, bool present) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: panelpilot wait|show|pages|page|tray-menu|close-menu|exit CAPTION [ARGUMENT]\n");
+    std::fprintf(stderr, "usage: panelpilot wait|show|pages|page|tray-menu|close-menu|exit|click CAPTION [ARGUMENT]\n");
     return 2;
 }
 
@@ -155,6 +156,13 @@ int main(int argc, char** argv) {
         if (WaitForMenu(panel, false)) return 0;
         ::PostMessageA(panel, WM_CANCELMODE, 0, 0);
         return WaitForMenu(panel, false) ? 0 : 1;
+    }
+    if (command == "click") {
+        HWND page = reinterpret_cast<HWND>(::SendMessageA(panel, PSM_GETCURRENTPAGEHWND, 0, 0));
+        HWND button = page != nullptr ? ::GetDlgItem(page, argument) : nullptr;
+        if (button == nullptr || !::IsWindowVisible(button)) return 1;
+        ::SendMessageA(button, BM_CLICK, 0, 0);
+        return 0;
     }
     if (command == "exit") {
         if (!::PostMessageA(panel, WM_COMMAND, kExitCommand, 0)) return 1;

@@ -40,7 +40,8 @@ TEST_F(PanelSheetProcessTest, TheTrayTheHotKeysAndTheUninstallerDriveTheRunningP
     EXPECT_FALSE(::IsWindowVisible(window));
     panel.Send(1300, 1, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(::IsWindowVisible(window));
-    EXPECT_EQ(panel_test::TabCaptions(window), (std::vector<std::string>{"&Playback", "&Sources", "&Record"}));
+    EXPECT_EQ(panel_test::TabCaptions(window),
+              (std::vector<std::string>{"&Playback", "&Sources", "&Record", "3D &Settings"}));
     // Closing keeps it in the tray; "Show" brings it back.
     panel.Send(WM_SYSCOMMAND, SC_CLOSE);
     EXPECT_FALSE(::IsWindowVisible(window));
@@ -120,7 +121,7 @@ TEST_F(PanelSheetProcessTest, ExitEndsThePanelAndASecondStartShowsTheFirst) {
     panel_test::RunningPanel first("", "brava");
     HWND window = first.WaitForWindow("Vox Brava 1024");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(panel_test::TabCaptions(window), (std::vector<std::string>{"&Playback", "&Record"}));
+    EXPECT_EQ(panel_test::TabCaptions(window), (std::vector<std::string>{"&Playback", "&Record", "3D &Settings"}));
     ::ShowWindow(window, SW_MINIMIZE);
     {
         panel_test::RunningPanel second("", "brava");
