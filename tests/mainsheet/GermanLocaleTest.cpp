@@ -58,7 +58,8 @@ TEST(GermanProgram, BravapanelShowsGermanTabs) {
     panel_test::RunningPanel panel("", "quintor");
     HWND window = panel.WaitForWindow("Quintor 5.1+");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(panel_test::TabCaptions(window), (std::vector<std::string>{"&Wiedergabe", "&Quellen", "&Aufnahme"}));
+    EXPECT_EQ(panel_test::TabCaptions(window),
+              (std::vector<std::string>{"&Wiedergabe", "&Quellen", "&Aufnahme", "&3D-Einstellungen"}));
 }
 
 }  // namespace
