@@ -82,6 +82,12 @@ void CQVP4Sheet::AddStandInPage() {
     AddPage(standIn_.get());
 }
 
+void CQVP4Sheet::SetSpeakerPicturePath(const std::string& path) {
+    speakerPicturePath_ = path;
+    // The speaker page draws the picture behind its positioner.
+    if (auto* settings = dynamic_cast<CQVP51PageSettings*>(PageIn(PageSlot::kSettings))) settings->SetSpeakerPicture(path);
+}
+
 void CQVP4Sheet::JoinPage(PageSlot slot, std::unique_ptr<CCoolPropertyPage> page) {
     const auto index = static_cast<std::size_t>(slot);
     for (PageSlot reserved : reserved_) {

@@ -80,7 +80,7 @@ public:
     int GetStyle() const override { return Base::Style(); }
     void SetStyle(int style) override { Base::SetStyle(style); }
     bool TrayFlag() const override { return TrayIcon().wanted; }
-    void SetSpeakerPicturePath(const std::string& path) override { speakerPicturePath_ = path; }
+    void SetSpeakerPicturePath(const std::string& path) override;
 
     // What the pages ask of the program.
     HWND MainWindow() const override { return IsWindow() ? Handle() : nullptr; }

@@ -403,6 +403,20 @@ bool CQVP51PageSettings::OnCommand(UINT id, UINT code, HWND control) {
             return true;
         }
     }
+    // The push buttons, each with its handler.
+    using Handler = void (CQVP51PageSettings::*)();
+    const struct {
+        int id;
+        Handler handler;
+    } buttons[] = {{kRestart, &CQVP51PageSettings::OnRestart},     {kRestore, &CQVP51PageSettings::OnRestorePreset},
+                   {kAdd, &CQVP51PageSettings::OnAddPreset},       {kSave, &CQVP51PageSettings::OnSavePreset},
+                   {kDelete, &CQVP51PageSettings::OnDeletePreset}};
+    for (const auto& button : buttons) {
+        if (item == button.id && code == BN_CLICKED) {
+            (this->*button.handler)();
+            return true;
+        }
+    }
     switch (item) {
     case kModes:
         if (code != CBN_SELCHANGE) break;
@@ -415,10 +429,6 @@ bool CQVP51PageSettings::OnCommand(UINT id, UINT code, HWND control) {
         testMode_ = speakerTest_.Check() == BST_CHECKED ? 1 : 0;
         Refresh();
         return true;
-    case kRestart:
-        if (code != BN_CLICKED) break;
-        OnRestart();
-        return true;
     case kPresets:
         if (code == CBN_EDITCHANGE) {
             OnPresetTextChanged();
@@ -429,22 +439,6 @@ bool CQVP51PageSettings::OnCommand(UINT id, UINT code, HWND control) {
             return true;
         }
         break;
-    case kRestore:
-        if (code != BN_CLICKED) break;
-        OnRestorePreset();
-        return true;
-    case kAdd:
-        if (code != BN_CLICKED) break;
-        OnAddPreset();
-        return true;
-    case kSave:
-        if (code != BN_CLICKED) break;
-        OnSavePreset();
-        return true;
-    case kDelete:
-        if (code != BN_CLICKED) break;
-        OnDeletePreset();
-        return true;
     default:
         break;
     }

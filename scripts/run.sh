@@ -224,6 +224,13 @@ if ((headless)); then
         "$WINE" "$pilot" page "$caption" "$i"
         sleep 0.5
         brava_window_shot "$caption" "$shots/page-$((i + 1)).png"
+        # The 3D Settings page's other panel: the speaker test (its radio 1292),
+        # then back to source positioning (1293).
+        if "$WINE" "$pilot" click "$caption" 1292 2>/dev/null; then
+            sleep 0.5
+            brava_window_shot "$caption" "$shots/page-$((i + 1))-speaker-test.png"
+            "$WINE" "$pilot" click "$caption" 1293 || true
+        fi
     done
     # The last page is the Misc page: a colour preset ("Green") applied from
     # it, then the default colours ("- Default -") again for the next run.

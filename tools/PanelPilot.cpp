@@ -15,6 +15,7 @@
 //   panelpilot visible CAPTION        exit code 0 when the window shows (not hidden, not minimized)
 //   panelpilot answer-boxes CAPTION   prints the texts of the message boxes the panel shows and
 //                                     answers each with OK; exit code 0 when there was one
+//   panelpilot click CAPTION ID       clicks the button with that id on the current page (1: none there)
 // Exit code 0 done, 1 not found or timed out, 2 wrong use.
 #include <windows.h>
 #include <commctrl.h>
@@ -235,7 +236,7 @@ int AnswerBoxes(HWND panel) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: panelpilot wait|show|hide|hotkey|pages|page|tray-menu|close-menu|exit|colors|visible|answer-boxes CAPTION [ARGUMENT]\n");
+    std::fprintf(stderr, "usage: panelpilot wait|show|hide|hotkey|pages|page|tray-menu|close-menu|exit|colors|visible|answer-boxes|click CAPTION [ARGUMENT]\n");
     return 2;
 }
 
@@ -302,6 +303,13 @@ int main(int argc, char** argv) {
         char text[256] = {};
         ::GetWindowTextA(panel, text, sizeof text);
         return WaitUntilReady(text, kDialogSeconds) ? 0 : 1;
+    }
+    if (command == "click") {
+        HWND page = reinterpret_cast<HWND>(::SendMessageA(panel, PSM_GETCURRENTPAGEHWND, 0, 0));
+        HWND button = page != nullptr ? ::GetDlgItem(page, argument) : nullptr;
+        if (button == nullptr || !::IsWindowVisible(button)) return 1;
+        ::SendMessageA(button, BM_CLICK, 0, 0);
+        return 0;
     }
     if (command == "exit") {
         if (!::PostMessageA(panel, WM_COMMAND, kExitCommand, 0)) return 1;

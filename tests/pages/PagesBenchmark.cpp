@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchTimer.h"
 #include "GuiObjectCount.h"
 #include "RegistryTree.h"
 #include "app/QVP4Sheet.h"
@@ -29,15 +30,6 @@ class BenchSheet : public CQVP4Sheet {
 public:
     explicit BenchSheet(CCardMixer& mixer) : CQVP4Sheet("Quintor 5.1+", mixer) {}
 };
-
-double ProcessSeconds() {
-    FILETIME created, exited, kernel, user;
-    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto seconds = [](const FILETIME& t) {
-        return static_cast<double>((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
-}
 
 // Runs the message loop for `seconds` as the program would between events.
 void Run(double seconds) {
@@ -63,11 +55,11 @@ void Measure(BenchSheet& sheet, PageSlot slot, const char* name, int show = SW_S
     ::ShowWindow(sheet.Handle(), show);
     Run(1.0);  // shown, painted, meters settled
     const int gdiBefore = fwtest::GdiObjectCount(), windowsBefore = fwtest::ThreadWindowCount();
-    const double cpuBefore = ProcessSeconds();
+    const double cpuBefore = bench::ProcessSeconds();
     const ULONGLONG start = ::GetTickCount64();
     Run(10.0);
     const double wall = static_cast<double>(::GetTickCount64() - start) / 1000.0;
-    const double cpu = ProcessSeconds() - cpuBefore;
+    const double cpu = bench::ProcessSeconds() - cpuBefore;
     std::printf("%-20s page, %d meters polled, %.1f s: CPU %.2f %% of one core (target <= 1 %%); "
                 "GDI objects %d -> %d, windows %d -> %d\n",
                 name, CountMeters(sheet.PageIn(slot)), wall, 100.0 * cpu / wall, gdiBefore, fwtest::GdiObjectCount(),

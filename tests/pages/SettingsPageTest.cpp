@@ -310,10 +310,13 @@ TEST_F(SettingsPageTest, DraggingAChannelSendsEveryStepAndStoresTheDrop) {
     C2dPositioner& positioner = Page()->Positioner();
     EXPECT_TRUE(positioner.IsImageVisible(3));
     EXPECT_FALSE(positioner.IsImageVisible(17));
-    const POINT start = positioner.LogicalToClient(64, 0);
-    positioner.SetSelected(0);
-    // Every source stands at (64, 0): the selected one is picked first.
+    // The selected source is picked first, wherever the others stand.
     positioner.SetSelected(3);
+    int x3 = 0;
+    int y3 = 0;
+    ASSERT_TRUE(positioner.GetPosition(3, &x3, &y3));
+    const POINT start = positioner.LogicalToClient(x3, y3);
+    const BYTE presetBalance = MachineTable("BalanceTable", "Default")[3];
     Mouse(WM_LBUTTONDOWN, start, MK_LBUTTON);
     const POINT step1 = positioner.LogicalToClient(40, 30);
     const POINT step2 = positioner.LogicalToClient(20, 90);
@@ -328,7 +331,7 @@ TEST_F(SettingsPageTest, DraggingAChannelSendsEveryStepAndStoresTheDrop) {
     EXPECT_EQ(20, MachineTable("BalanceTable", "CurrentScheme")[3]);
     EXPECT_EQ(90, MachineTable("FaderTable", "CurrentScheme")[3]);
     EXPECT_EQ(64u, MachineWord(kSchemes, "Flags", "CurrentScheme"));
-    EXPECT_EQ(64, MachineTable("BalanceTable", "Default")[3]) << "the preset is untouched";
+    EXPECT_EQ(presetBalance, MachineTable("BalanceTable", "Default")[3]) << "the preset is untouched";
     EXPECT_TRUE(Page()->Modified());
     EXPECT_TRUE(::IsWindowEnabled(Item(1298)));
     EXPECT_TRUE(::IsWindowEnabled(Item(1300)));
@@ -342,7 +345,11 @@ TEST_F(SettingsPageTest, TheMidiGroupMovesAllSixteenChannels) {
     for (int i = 1; i <= 16; ++i) EXPECT_FALSE(positioner.IsImageVisible(i)) << i;
     EXPECT_TRUE(positioner.IsImageVisible(17));
 
-    const POINT from = positioner.LogicalToClient(64, 0);
+    int x17 = 0;
+    int y17 = 0;
+    ASSERT_TRUE(positioner.GetPosition(17, &x17, &y17));
+    const std::vector<BYTE> balanceBefore = MachineTable("BalanceTable", "CurrentScheme");
+    const POINT from = positioner.LogicalToClient(x17, y17);
     const POINT to = positioner.LogicalToClient(100, 50);
     Mouse(WM_LBUTTONDOWN, from, MK_LBUTTON);
     Mouse(WM_MOUSEMOVE, to, MK_LBUTTON);
@@ -359,8 +366,8 @@ TEST_F(SettingsPageTest, TheMidiGroupMovesAllSixteenChannels) {
         positioner.GetPosition(i, &x, &y);
         EXPECT_EQ(100, x) << i;
     }
-    EXPECT_EQ(64, balance[0]);
-    EXPECT_EQ(64, balance[18]);
+    EXPECT_EQ(balanceBefore[0], balance[0]) << "the 2D stream stays";
+    EXPECT_EQ(balanceBefore[18], balance[18]) << "the effects stay";
 }
 
 TEST_F(SettingsPageTest, TypingAPresetNameAppliesItAndAddDeleteWork) {

@@ -17,6 +17,15 @@ double Now() {
     return static_cast<double>(now.QuadPart) / frequency;
 }
 
+double ProcessSeconds() {
+    FILETIME created, exited, kernel, user;
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto seconds = [](const FILETIME& t) {
+        return static_cast<double>((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
 double MicrosecondsPerCall(int rounds, int warmUp, const std::function<void()>& call,
                            const std::function<void()>& settle) {
     for (int i = 0; i < warmUp; ++i) call();

@@ -8,6 +8,8 @@ namespace bench {
 
 // Seconds on the performance counter.
 double Now();
+// Processor time of this process so far (user and kernel), in seconds.
+double ProcessSeconds();
 
 // Mean microseconds per call over `rounds` calls, after `warmUp` calls that
 // are not counted. `settle` runs once before the clock stops, for work the

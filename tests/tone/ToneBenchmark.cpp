@@ -19,15 +19,6 @@
 
 namespace {
 
-double ProcessSeconds() {
-    FILETIME created, exited, kernel, user;
-    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto seconds = [](const FILETIME& t) {
-        return static_cast<double>((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
-}
-
 // Whether any sample is louder than silence.
 bool Loud(const std::vector<short>& samples) {
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -86,10 +77,10 @@ int main() {
 
     player.Play(SPEAKER_FRONT_LEFT, true);
     ::Sleep(500);
-    const double cpuBefore = ProcessSeconds();
+    const double cpuBefore = bench::ProcessSeconds();
     const double wallBefore = bench::Now();
     ::Sleep(10000);
-    const double cpu = ProcessSeconds() - cpuBefore;
+    const double cpu = bench::ProcessSeconds() - cpuBefore;
     const double wall = bench::Now() - wallBefore;
     player.Stop(SPEAKER_FRONT_LEFT, true);
     std::printf("tone looping %.1f s: CPU %.2f %% of one core (target <= 2 %%; DirectSound's mixer thread "
