@@ -89,7 +89,7 @@ class OsdContentTest : public CardFixture, public ::testing::WithParamInterface<
 TEST_P(OsdContentTest, SaysWhatTheKeyDidToTheCard) {
     const ContentCase& c = GetParam();
     StartCard(c.edition);
-    ::HotKeyAction(Mixer(), c.id);
+    ::ApplyHotKey(Mixer(), c.id);
     const std::optional<OsdContent> content = DescribeHotKeyResult(Mixer(), c.id, fw::Resources());
     ASSERT_EQ(content.has_value(), c.shows);
     if (!c.shows) return;
@@ -115,7 +115,7 @@ TEST_F(OsdEqualizerTest, KeyTellsTheStateItSwitchedTo) {
     StartCard(Q);
     const bool wasOn = Mixer().Equalizer().GetEqEnabled() != 0;
     for (const char* expected : {wasOn ? "Off" : "On", wasOn ? "On" : "Off"}) {
-        ::HotKeyAction(Mixer(), 28);
+        ::ApplyHotKey(Mixer(), 28);
         const std::optional<OsdContent> content = DescribeHotKeyResult(Mixer(), 28, fw::Resources());
         ASSERT_TRUE(content.has_value());
         EXPECT_EQ(content->name, "Equalizer");
