@@ -76,7 +76,7 @@ void MeasureDrag(BenchSheet& sheet) {
     LARGE_INTEGER frequency, before, after;
     ::QueryPerformanceFrequency(&frequency);
     std::vector<double> steps;
-    const double cpuBefore = ProcessSeconds();
+    const double cpuBefore = bench::ProcessSeconds();
     for (int position = -100; position <= 100; ++position) {
         ::QueryPerformanceCounter(&before);
         ::SendMessageA(slider, TBM_SETPOS, TRUE, position);
@@ -87,7 +87,7 @@ void MeasureDrag(BenchSheet& sheet) {
         steps.push_back(1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
                         static_cast<double>(frequency.QuadPart));
     }
-    const double cpu = ProcessSeconds() - cpuBefore;
+    const double cpu = bench::ProcessSeconds() - cpuBefore;
     std::sort(steps.begin(), steps.end());
     double total = 0;
     for (double step : steps) total += step;
