@@ -281,6 +281,11 @@ std::vector<std::string> CheckTemplate(UINT id, LANGID language, HWND host, int&
     for (auto& [control, templateText] : texts) {
         HWND item = ::GetDlgItem(dialog, static_cast<int>(control));
         if (item == nullptr) continue;
+        // A picture button shows its picture, never its text.
+        char className[16] = {};
+        ::GetClassNameA(item, className, sizeof className);
+        const LONG style = ::GetWindowLongA(item, GWL_STYLE);
+        if (lstrcmpiA(className, "Button") == 0 && (style & (BS_BITMAP | BS_ICON)) != 0) continue;
         std::vector<std::wstring> shown;
         if (fills != PageFills().end()) {
             for (const Fill& fill : fills->second) {
@@ -316,6 +321,14 @@ std::vector<std::string> CheckTemplate(UINT id, LANGID language, HWND host, int&
 TEST(TextFitTest, EveryTextFitsItsControlInEveryTemplateAndLanguage) {
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&classes);
+    // The speaker page's positioner draws a field and shows no text: a plain
+    // window of its class lets the template be created here.
+    WNDCLASSA positioner{};
+    positioner.lpfnWndProc = &::DefWindowProcA;
+    positioner.hInstance = ::GetModuleHandleA(nullptr);
+    positioner.lpszClassName = "2dPositioner";
+    WNDCLASSA existing{};
+    if (!::GetClassInfoA(positioner.hInstance, positioner.lpszClassName, &existing)) ::RegisterClassA(&positioner);
     HMODULE module = ::GetModuleHandleA(nullptr);
     std::vector<UINT> templates;
     ::EnumResourceNamesA(module, reinterpret_cast<LPCSTR>(RT_DIALOG), &CollectName,
