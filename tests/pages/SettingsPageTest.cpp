@@ -66,6 +66,10 @@ std::vector<BYTE> MachineTable(const char* name, const char* scheme) {
 class SettingsPageTest : public PagesFixture {
 protected:
     SettingsPageTest() {
+        // MacroFX lives outside the driver's key, in Sensaura's: every case
+        // starts without it and leaves none behind (a preset loaded by another
+        // test program may have set it).
+        ForgetMacroFx();
         SetDirectSoundEntry(&sound_);
         SetSystemRestart(&restart_);
         previousObserver_ = fw::SetMessageBoxObserver([this](const fw::MessageBoxRequest& request) {
@@ -82,6 +86,13 @@ protected:
         fw::SetMessageBoxObserver(previousObserver_);
         SetSystemRestart(nullptr);
         SetDirectSoundEntry(nullptr);
+        ForgetMacroFx();
+    }
+    static void ForgetMacroFx() {
+        HKEY key = nullptr;
+        if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Sensaura\\crlds3d", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+        ::RegDeleteValueA(key, "MacroFX");
+        ::RegCloseKey(key);
     }
     // The page shown in a sheet on a card of this process.
     void Open(Edition edition, bool quad = true, int speakerMode = 0) {
@@ -166,10 +177,6 @@ TEST_F(SettingsPageTest, ChoosingAModeSetsTheCard) {
 }
 
 TEST_F(SettingsPageTest, OptionsReachTheirSettingsAndSensauraAsksForARestart) {
-    // Known fault, open: in the full program a click on MacroFX right after
-    // Sensaura was switched on leaves the box unchecked (it passes with the
-    // page alone on its own branch). Skipped, not hidden, until it is found.
-    GTEST_SKIP() << "MacroFX does not take a click after Sensaura is switched on";
     Open(Edition::Quintor);
     EXPECT_FALSE(Shown(1266));
     EXPECT_TRUE(Shown(1024)) << "MP3 acceleration on a 5.1 card";
