@@ -41,28 +41,40 @@ constexpr int kDialogSeconds = 10;
 
 HWND FindPanel(const char* caption) { return ::FindWindowA(nullptr, caption); }
 
-struct MenuSearch {
+bool HasClass(HWND window, const char* className) {
+    char name[16] = {};
+    ::GetClassNameA(window, name, sizeof name);
+    return std::strcmp(name, className) == 0;
+}
+
+// The first visible top-level window of the panel's process that `accept`
+// takes, or null.
+struct PanelWindowSearch {
+    HWND panel;
     DWORD processId;
+    bool (*accept)(HWND window, HWND panel);
     HWND found;
 };
 
-BOOL CALLBACK FindMenuWindow(HWND window, LPARAM param) {
-    auto& search = *reinterpret_cast<MenuSearch*>(param);
-    char name[16] = {};
+BOOL CALLBACK AcceptPanelWindow(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<PanelWindowSearch*>(param);
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
-    ::GetClassNameA(window, name, sizeof name);
-    if (owner != search.processId || std::strcmp(name, "#32768") != 0 || !::IsWindowVisible(window)) return TRUE;
+    if (owner != search.processId || !::IsWindowVisible(window) || !search.accept(window, search.panel)) return TRUE;
     search.found = window;
     return FALSE;
 }
 
+HWND FindPanelWindow(HWND panel, bool (*accept)(HWND window, HWND panel)) {
+    PanelWindowSearch search{panel, 0, accept, nullptr};
+    ::GetWindowThreadProcessId(panel, &search.processId);
+    ::EnumWindows(AcceptPanelWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // A visible popup menu window of the panel's process, or null.
 HWND OpenMenuOf(HWND panel) {
-    MenuSearch search{0, nullptr};
-    ::GetWindowThreadProcessId(panel, &search.processId);
-    ::EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindPanelWindow(panel, [](HWND window, HWND) { return HasClass(window, "#32768"); });
 }
 
 bool WaitForMenu(HWND panel, bool open) {
@@ -121,47 +133,14 @@ bool WaitFor(const char* caption, int seconds, bool present) {
     return false;
 }
 
-struct DialogSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindColorDialog(HWND window, LPARAM param) {
-    auto& search = *reinterpret_cast<DialogSearch*>(param);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    if (owner != search.processId || !::IsWindowVisible(window) || ::GetDlgItem(window, kPresetList) == nullptr)
-        return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-struct BoxSearch {
-    DWORD processId;
-    HWND panel;
-    HWND found;
-};
-
-BOOL CALLBACK FindBoxWindow(HWND window, LPARAM param) {
-    auto& search = *reinterpret_cast<BoxSearch*>(param);
-    char name[16] = {};
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    ::GetClassNameA(window, name, sizeof name);
-    // A dialog of the panel's process other than the sheet itself.
-    if (owner != search.processId || window == search.panel || std::strcmp(name, "#32770") != 0 ||
-        !::IsWindowVisible(window))
-        return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
 // The panel's visible colour setup dialog, or null when it is gone.
 HWND ColorDialogOf(HWND panel) {
-    DialogSearch search{0, nullptr};
-    ::GetWindowThreadProcessId(panel, &search.processId);
-    ::EnumWindows(FindColorDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindPanelWindow(panel, [](HWND window, HWND) { return ::GetDlgItem(window, kPresetList) != nullptr; });
+}
+
+// A dialog of the panel's process other than the sheet itself: a message box.
+HWND MessageBoxOf(HWND panel) {
+    return FindPanelWindow(panel, [](HWND window, HWND sheet) { return window != sheet && HasClass(window, "#32770"); });
 }
 
 bool ApplyColorPreset(HWND panel, int preset) {
@@ -210,26 +189,23 @@ BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) {
 
 // Message boxes come one after another: after each answer a moment for the next.
 int AnswerBoxes(HWND panel) {
-    BoxSearch search{0, panel, nullptr};
-    ::GetWindowThreadProcessId(panel, &search.processId);
     int answered = 0;
     for (int waited = 0; waited < 20; ++waited) {
-        search.found = nullptr;
-        ::EnumWindows(FindBoxWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found == nullptr) {
+        const HWND box = MessageBoxOf(panel);
+        if (box == nullptr) {
             if (answered == 0) break;
             ::Sleep(100);
             continue;
         }
         char caption[256] = {};
-        ::GetWindowTextA(search.found, caption, sizeof caption);
+        ::GetWindowTextA(box, caption, sizeof caption);
         std::string text;
-        ::EnumChildWindows(search.found, CollectStaticText, reinterpret_cast<LPARAM>(&text));
+        ::EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&text));
         std::printf("message box \"%s\":\n%s\n", caption, text.c_str());
         std::fflush(stdout);
-        ::PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
         ++answered;
-        for (int gone = 0; gone < 50 && ::IsWindow(search.found); ++gone) ::Sleep(20);
+        for (int gone = 0; gone < 50 && ::IsWindow(box); ++gone) ::Sleep(20);
         waited = 0;
     }
     return answered > 0 ? 0 : 1;
