@@ -39,6 +39,14 @@ bool FindSubclass(HWND hwnd, Subclass& found) {
     return known;
 }
 
+// Every window bound to an object by this module, for the lookup of every
+// message (a window property, which the binding also sets for other modules
+// of the process, costs a trip to Wine's server each time).
+std::unordered_map<HWND, Window*>& BoundWindows() {
+    static std::unordered_map<HWND, Window*> bound;
+    return bound;
+}
+
 template <class F>
 void ChangeSubclasses(F change) {
     ::AcquireSRWLockExclusive(&g_subclassLock);
@@ -75,6 +83,14 @@ Window::~Window() {
 
 Window* Window::FromHandle(HWND hwnd) {
     if (hwnd == nullptr) return nullptr;
+    Window* found = nullptr;
+    ::AcquireSRWLockShared(&g_subclassLock);
+    auto it = BoundWindows().find(hwnd);
+    if (it != BoundWindows().end()) found = it->second;
+    ::ReleaseSRWLockShared(&g_subclassLock);
+    if (found != nullptr) return found;
+    // Bound by another module of this process (a program and a DLL each
+    // keep their own table), or not at all.
     return static_cast<Window*>(::GetPropA(hwnd, kBindingProperty));
 }
 
@@ -135,10 +151,17 @@ void Window::Destroy() {
 void Window::Bind(HWND hwnd) {
     hwnd_ = hwnd;
     ::SetPropA(hwnd, kBindingProperty, this);
+    ChangeSubclasses([&](auto&) { BoundWindows()[hwnd] = this; });
 }
 
 void Window::Unbind() {
-    if (hwnd_ != nullptr) ::RemovePropA(hwnd_, kBindingProperty);
+    if (hwnd_ != nullptr) {
+        ::RemovePropA(hwnd_, kBindingProperty);
+        ChangeSubclasses([&](auto&) {
+            auto it = BoundWindows().find(hwnd_);
+            if (it != BoundWindows().end() && it->second == this) BoundWindows().erase(it);
+        });
+    }
     hwnd_ = nullptr;
     owned_ = false;
     subclassed_ = false;

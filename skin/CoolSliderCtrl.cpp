@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -289,6 +290,7 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
     const RECT thumb = CorrectedThumb(channel);
 
     const bool meter = (cachedStyle_ & TBS_ENABLESELRANGE) != 0;
+    const bool onlyMeterCanChange = dirty_ == 0;
     if (meter && UpdateMeterValues()) dirty_ |= kDirtyGroove | kDirtyMeter;
 
     // The face layer.
@@ -329,16 +331,22 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
     // Each state's image is made when the state is first shown: the first
     // paint then computes one gradient instead of three.
     const int state = focus_ ? kGrooveFocus : IsHovering() ? kGrooveHover : kGrooveNormal;
+    const int beforeGroove = dirty_;
     DrawGroove(dc, channel, state);
+    // The meter moved and nothing else: the poll's usual frame.
+    if (onlyMeterCanChange && beforeGroove == (kDirtyGroove | kDirtyMeter) && dirty_ == beforeGroove &&
+        DrawMeterChange(dc, channel, thumb, state)) {
+        dirty_ = 0;
+        source_.reset();
+        return;
+    }
     if (dirty_ & kDirtyGroove) {
         BlitLayer(dc, grooves_[state], channel.left, channel.top, Width(channel), Height(channel), 0, 0, -1);
         dirty_ = (dirty_ & ~kDirtyGroove) | kDirtyMeter;
     }
 
-    ::InflateRect(&channel, -1, -1);
     if (meter) {
-        RECT area = channel;
-        ::InflateRect(&area, -1, -1);
+        const RECT area = MeterArea(channel);
         const int meterWidth = Width(area), meterHeight = Height(area);
         if (meterWidth > 0 && meterHeight > 0) {
             if (meterImage_.IsEmpty() && meterImage_.CreateCompatible(dc.Handle(), meterWidth, meterHeight)) {
@@ -358,10 +366,7 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
                 dirty_ &= ~kDirtyMeterImage;
             }
             if (dirty_ & kDirtyMeter) {
-                const long long range = static_cast<long long>(rangeMax_) - rangeMin_;
-                const double length = Vertical() ? meterHeight : meterWidth;
-                const double scale = range > 0 ? length / static_cast<double>(range) : 0.0;
-                if (!meterImage_.IsEmpty()) DrawMeter(dc, meterImage_, area, scale);
+                if (!meterImage_.IsEmpty()) DrawMeter(dc, meterImage_, area, MeterScale(area));
                 dirty_ &= ~kDirtyMeter;
             }
         }
@@ -370,6 +375,52 @@ void CCoolSliderCtrl::Render(CCoolDC& dc, const RECT& client) {
     if (!(cachedStyle_ & TBS_NOTHUMB)) DrawThumb(dc, thumb);
     dirty_ = 0;
     source_.reset();
+}
+
+RECT CCoolSliderCtrl::MeterArea(RECT channel) const {
+    ::InflateRect(&channel, -2, -2);
+    return channel;
+}
+
+double CCoolSliderCtrl::MeterScale(const RECT& area) const {
+    const long long range = static_cast<long long>(rangeMax_) - rangeMin_;
+    const double length = Vertical() ? Height(area) : Width(area);
+    return range > 0 ? length / static_cast<double>(range) : 0.0;
+}
+
+bool CCoolSliderCtrl::DrawMeterChange(CCoolDC& dc, const RECT& channel, const RECT& thumb, int state) {
+    const RECT area = MeterArea(channel);
+    if (meterImage_.IsEmpty() || grooves_[state].IsEmpty() || Width(area) <= 0 || Height(area) <= 0) return false;
+    const double scale = MeterScale(area);
+    RECT span{};
+    if (!ChangedMeterSpan(area, scale, span)) return false;
+    // Across the whole groove, along the changed stretch of the meter.
+    RECT changed = Vertical() ? RECT{channel.left, span.top, channel.right, span.bottom}
+                              : RECT{span.left, channel.top, span.right, channel.bottom};
+    if (!::IntersectRect(&changed, &changed, &area)) {
+        LimitPresentedArea(RECT{});
+        return true;
+    }
+    if (Vertical()) {
+        changed.left = channel.left;
+        changed.right = channel.right;
+    } else {
+        changed.top = channel.top;
+        changed.bottom = channel.bottom;
+    }
+    const int saved = ::SaveDC(dc.Handle());
+    ::IntersectClipRect(dc.Handle(), changed.left, changed.top, changed.right, changed.bottom);
+    BlitLayer(dc, grooves_[state], channel.left, channel.top, Width(channel), Height(channel), 0, 0, -1);
+    DrawMeter(dc, meterImage_, area, scale);
+    ::RestoreDC(dc.Handle(), saved);
+    RECT presented = changed;
+    RECT overlap{};
+    if (!(cachedStyle_ & TBS_NOTHUMB) && ::IntersectRect(&overlap, &changed, &thumb)) {
+        DrawThumb(dc, thumb);
+        ::UnionRect(&presented, &changed, &thumb);
+    }
+    LimitPresentedArea(presented);
+    return true;
 }
 
 void CCoolSliderCtrl::DrawBorder() {
@@ -448,14 +499,16 @@ void CAudioSlider::SetLevels(int levelA, int levelB) {
     levelB_ = levelB;
     HWND window = Handle();
     if (window == nullptr) return;
-    RECT update{};
-    // Something else is waiting to be painted, or nothing shows: the next paint does it.
-    if (!::IsWindowVisible(window) || ::GetUpdateRect(window, &update, FALSE)) {
+    // Nothing shows: the next paint does it. A paint still pending elsewhere
+    // in the window is not asked about (under Wine that question costs as much
+    // as the whole meter): drawing now is right, and the pending paint redraws
+    // the same state.
+    if (!::IsWindowVisible(window)) {
         ::InvalidateRect(window, nullptr, FALSE);
         return;
     }
     CCoolWindowDC dc(window);
-    if (dc.IsValid()) PaintThrough(dc.Handle(), nullptr);
+    if (dc.IsValid()) PaintThrough(dc.Handle(), nullptr, true);
 }
 
 void CAudioSlider::OnBeforePaint() {
@@ -469,10 +522,49 @@ bool CAudioSlider::UpdateMeterValues() {
         options_ == cachedOptions_) {
         return false;
     }
+    shownKnown_ = options_ == cachedOptions_;
+    shownLevelA_ = cachedLevelA_;
+    shownLevelB_ = cachedLevelB_;
+    shownPeakHold_ = cachedPeakHold_;
     cachedLevelA_ = levelA_;
     cachedLevelB_ = levelB_;
     cachedPeakHold_ = peakHold_;
     cachedOptions_ = options_;
+    return true;
+}
+
+bool CAudioSlider::ChangedMeterSpan(const RECT& meter, double scale, RECT& span) const {
+    if (!shownKnown_) return false;
+    const bool vertical = Vertical();
+    const LONG start = vertical ? meter.top : meter.left;
+    // The bars' edges as DrawMeter places them: the split bars without the
+    // minimum's offset, the single bar and the hold mark with it.
+    const long long minimum = CachedMin();
+    const long long barOffset = (options_ & kSplitMeter) ? 0 : minimum;
+    LONG low = LONG_MAX, high = LONG_MIN;
+    auto take = [&](long long offset, LONG extent) {
+        const LONG at = Along(start, scale, offset);
+        low = std::min(low, at);
+        high = std::max(high, at + extent);
+    };
+    if (shownLevelA_ != cachedLevelA_) {
+        take(shownLevelA_ - barOffset, 0);
+        take(cachedLevelA_ - barOffset, 0);
+    }
+    if (shownLevelB_ != cachedLevelB_) {
+        take(shownLevelB_ - barOffset, 0);
+        take(cachedLevelB_ - barOffset, 0);
+    }
+    if ((options_ & kHoldMark) && shownPeakHold_ != cachedPeakHold_) {
+        take(shownPeakHold_ - minimum, 1);
+        take(cachedPeakHold_ - minimum, 1);
+    }
+    if (low > high) {
+        span = RECT{};
+        return true;
+    }
+    // A pixel of margin on each side for the rounding of the edges.
+    span = vertical ? RECT{meter.left, low - 1, meter.right, high + 1} : RECT{low - 1, meter.top, high + 1, meter.bottom};
     return true;
 }
 

@@ -57,6 +57,9 @@ protected:
     // The meter's values changed since the last paint? Reads them into the
     // cache (the slider's own: the trackbar selection).
     virtual bool UpdateMeterValues();
+    // The part of the meter area (client coordinates) whose look the last
+    // UpdateMeterValues changed; false when not known (all of it is drawn).
+    virtual bool ChangedMeterSpan(const RECT& /*meter*/, double /*scale*/, RECT& /*span*/) const { return false; }
     // Copies the meter bar(s) from the meter image into dc. `meter` is the
     // meter area in client coordinates, `scale` pixels per trackbar unit.
     virtual void DrawMeter(CCoolDC& dc, CCoolBitmap& image, const RECT& meter, double scale);
@@ -91,6 +94,13 @@ private:
     // Makes the groove image of one state if it is missing.
     void DrawGroove(CCoolDC& dc, const RECT& channel, int state);
     void DrawThumb(CCoolDC& dc, RECT thumb);
+    // A frame where only the meter's values changed: redraws the changed
+    // span of the groove and meter (and the thumb when the span touches it)
+    // and narrows the copy to the screen to that. False: draw it all.
+    bool DrawMeterChange(CCoolDC& dc, const RECT& channel, const RECT& thumb, int state);
+    // The meter area inside the groove, and its pixels per trackbar unit.
+    RECT MeterArea(RECT channel) const;
+    double MeterScale(const RECT& area) const;
     // The trackbar's thumb moved to the place of the position.
     RECT CorrectedThumb(const RECT& channel);
 
@@ -140,6 +150,7 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
     void OnBeforePaint() override;
     bool UpdateMeterValues() override;
+    bool ChangedMeterSpan(const RECT& meter, double scale, RECT& span) const override;
     void DrawMeter(CCoolDC& dc, CCoolBitmap& image, const RECT& meter, double scale) override;
     bool Translucent() const override { return false; }
 
@@ -155,4 +166,9 @@ private:
     int cachedLevelB_ = 0;
     int cachedPeakHold_ = 0;
     DWORD cachedOptions_ = kMeterToggle;
+    // What the frame before showed, for ChangedMeterSpan.
+    int shownLevelA_ = 0;
+    int shownLevelB_ = 0;
+    int shownPeakHold_ = 0;
+    bool shownKnown_ = false;
 };

@@ -20,7 +20,7 @@ bool CCoolWindowCore::AllocateBackBuffer(CCoolBitmap& buffer, HDC reference, int
     return buffer.CreateCompatible(reference, width, height);
 }
 
-void CCoolWindowCore::PaintThrough(HDC target, const RECT* area) {
+void CCoolWindowCore::PaintThrough(HDC target, const RECT* area, bool changesOnly) {
     HWND window = CoolHandle();
     if (target == nullptr) return;
     OnBeforePaint();
@@ -50,9 +50,12 @@ void CCoolWindowCore::PaintThrough(HDC target, const RECT* area) {
             CCoolLayerScope layer(memory, backBuffer_);
             if (layer) {
                 if (fresh) OnFreshTarget();
+                presentLimited_ = false;
                 Render(memory, client);
                 RECT copy = client;
                 if (area != nullptr) ::IntersectRect(&copy, area, &client);
+                if (presentLimited_ && changesOnly) ::IntersectRect(&copy, &presented_, &client);
+                presentLimited_ = false;
                 ::BitBlt(target, copy.left, copy.top, copy.right - copy.left, copy.bottom - copy.top,
                          memory.Handle(), copy.left, copy.top, SRCCOPY);
                 return;

@@ -102,8 +102,10 @@ protected:
     // Messages it only observes (WM_SIZE, WM_MOUSEMOVE, ...) go on.
     bool HandleCoolMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result);
     // Paints through the back buffer into target; `area` limits the final
-    // copy (null: the whole client area).
-    void PaintThrough(HDC target, const RECT* area);
+    // copy (null: the whole client area). `changesOnly`: the target shows the
+    // frame before (a window the class itself keeps up to date), so the copy
+    // may be narrowed to what Render changed.
+    void PaintThrough(HDC target, const RECT* area, bool changesOnly = false);
     // The default processing with WS_VISIBLE removed for its duration.
     LRESULT DefaultUnseen(UINT msg, WPARAM w, LPARAM l);
     // Ends hover (releases a hover capture, repaints, clears the status text).
@@ -115,6 +117,12 @@ protected:
     UINT LastStatusId() const { return lastStatusId_; }
 
     CCoolBitmap& BackBuffer() { return backBuffer_; }
+    // During Render: only `area` of the frame changed, so only it is copied
+    // to the target (the rest of the target already shows the back buffer).
+    void LimitPresentedArea(const RECT& area) {
+        presented_ = area;
+        presentLimited_ = true;
+    }
 
     virtual HWND CoolHandle() const = 0;
     // The default processing of the framework class.
@@ -130,6 +138,8 @@ private:
     // instead of loading and freeing it around every paint.
     CCoolDC binding_;
     CCoolBitmap backBuffer_;
+    RECT presented_{};
+    bool presentLimited_ = false;
     HoverMode hoverMode_ = HoverMode::None;
     UINT_PTR hoverTimer_ = 0;
     UINT hoverPeriod_ = kHoverPeriod;

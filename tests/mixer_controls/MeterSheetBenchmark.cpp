@@ -3,7 +3,8 @@
 // process's CPU time as a share of one core, and the GDI objects and windows
 // before, during and after. Two runs: the card as it is (meters on the lines
 // that have one), and the same card with a peak meter on every playback line,
-// so that every slider meters.
+// so that every slider meters. Before them, what Wine itself costs: a bare
+// 50 ms timer, and 13 of Wine's own trackbars redrawn on the same poll.
 //
 //   wine64 mixer_meter_benchmark.exe [seconds]
 #include <windows.h>
@@ -11,10 +12,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "BenchFailures.h"
 #include "GuiObjectCount.h"
 #include "framework/Application.h"
+#include "framework/Window.h"
 #include "mixer/MixerDevice.h"
 #include "mixer/MixerPropertyPage.h"
 #include "mixer/MixerPropertySheet.h"
@@ -33,15 +36,65 @@ double CpuSeconds() {
 
 void Pump(DWORD milliseconds) {
     const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < milliseconds) {
+    for (DWORD now = start; now - start < milliseconds; now = ::GetTickCount()) {
         MSG msg;
-        // Waits like a message loop does, instead of spinning.
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        // Sleeps until a message comes, as the program's message loop does.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - (now - start), QS_ALLINPUT);
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
     }
+}
+
+void PrintShare(const char* label, double cpu, double wall) {
+    std::printf("%-58s CPU %.2f s = %.2f%% of one core\n", label, cpu, 100.0 * cpu / wall);
+}
+
+// What Wine itself costs: a 50 ms window timer that does nothing (the floor
+// under any meter poll), and a window of 13 of Wine's own trackbars whose
+// selection (the system trackbar's nearest thing to a meter) moves on every
+// tick, as the meters do.
+void Baselines(DWORD milliseconds) {
+    fw::Scoped<fw::Window> host;
+    if (!host.Create("trackbars", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, nullptr, 0, 0, 13 * 36 + 8, 170)) {
+        bench::Fail("baseline: no window");
+        return;
+    }
+    const UINT_PTR idle = ::SetTimer(host.Handle(), 1, 50, nullptr);
+    Pump(500);
+    double cpu = CpuSeconds();
+    DWORD start = ::GetTickCount();
+    Pump(milliseconds);
+    PrintShare("a 50 ms timer alone (Wine's floor):", CpuSeconds() - cpu, (::GetTickCount() - start) / 1000.0);
+    ::KillTimer(host.Handle(), idle);
+
+    std::vector<HWND> bars;
+    for (int i = 0; i < 13; ++i) {
+        bars.push_back(::CreateWindowExA(0, TRACKBAR_CLASSA, "",
+                                         WS_CHILD | WS_VISIBLE | TBS_VERT | TBS_BOTH | TBS_ENABLESELRANGE, 4 + 36 * i, 4,
+                                         32, 160, host.Handle(), nullptr, nullptr, nullptr));
+        ::SendMessageA(bars.back(), TBM_SETRANGE, TRUE, MAKELPARAM(0, 150));
+    }
+    struct Tick {
+        static void CALLBACK Move(HWND window, UINT, UINT_PTR, DWORD) {
+            static int round = 0;
+            ++round;
+            int i = 0;
+            for (HWND bar = ::GetWindow(window, GW_CHILD); bar != nullptr; bar = ::GetWindow(bar, GW_HWNDNEXT), ++i) {
+                const int level = (round * 7 + i * 11) % 150;
+                ::SendMessageA(bar, TBM_SETSEL, TRUE, MAKELPARAM(level, 150));
+            }
+        }
+    };
+    const UINT_PTR moving = ::SetTimer(host.Handle(), 2, 50, Tick::Move);
+    Pump(500);
+    cpu = CpuSeconds();
+    start = ::GetTickCount();
+    Pump(milliseconds);
+    PrintShare("13 of Wine's trackbars, selection moved every 50 ms:", CpuSeconds() - cpu,
+               (::GetTickCount() - start) / 1000.0);
+    ::KillTimer(host.Handle(), moving);
 }
 
 // The 5.1 card with a peak meter added to every playback line that has none.
@@ -111,6 +164,7 @@ int main(int argc, char** argv) {
     const DWORD milliseconds = argc > 1 ? static_cast<DWORD>(std::atof(argv[1]) * 1000) : 10000;
     fw::Application::EnableCommonControls();
     bench::FailOnMessageBoxes();
+    Baselines(milliseconds);
     sim::InstallDevices(sim::EditionDevices(sim::Edition::Quintor));
     Run("5.1 card", milliseconds);
     sim::InstallDevices(EveryLineMetered());

@@ -236,12 +236,56 @@ TEST_F(SliderTest, TheAudioMeterRunsBetweenItsTwoLevels) {
     EXPECT_EQ(BarExtent(*ScreenShot(slider.Handle()), true, x, 0, 150).first, at(30));
     RECT update{};
     EXPECT_FALSE(::GetUpdateRect(slider.Handle(), &update, FALSE));
-    // With a paint pending it leaves the work to that paint.
+    // Only the changed stretch is drawn: a falling and a rising bar both end
+    // right, with the rest of the bar kept from the frame before.
+    for (int level : {75, 20}) {
+        slider.SetLevels(level, 100);
+        const auto extent = BarExtent(*ScreenShot(slider.Handle()), true, x, 0, 150);
+        EXPECT_EQ(extent.first, at(level));
+        EXPECT_EQ(extent.second, at(100) - 1);
+    }
+    // With a paint pending elsewhere it still shows the level at once, and the
+    // paint that follows shows the same.
     ::InvalidateRect(slider.Handle(), nullptr, FALSE);
     slider.SetLevels(60, 100);
-    EXPECT_EQ(BarExtent(*ScreenShot(slider.Handle()), true, x, 0, 150).first, at(30));
+    EXPECT_EQ(BarExtent(*ScreenShot(slider.Handle()), true, x, 0, 150).first, at(60));
     ::UpdateWindow(slider.Handle());
     EXPECT_EQ(BarExtent(*ScreenShot(slider.Handle()), true, x, 0, 150).first, at(60));
+}
+
+// The meter's poll draws only the stretch that changed (and the thumb when
+// the stretch reaches it): after every step the window shows exactly what a
+// paint of everything shows, for a single and split bars, with a thumb the
+// bars pass under and a hold mark, upright and lying.
+TEST_F(SliderTest, AMeterStepShowsWhatAFullPaintShows) {
+    struct Case {
+        DWORD style;
+        DWORD options;
+        RECT rect;
+    };
+    const Case cases[] = {
+        {TBS_VERT | TBS_NOTICKS | TBS_ENABLESELRANGE, CAudioSlider::kHoldMark, RECT{10, 10, 34, 160}},
+        {TBS_VERT | TBS_BOTH | TBS_ENABLESELRANGE, CAudioSlider::kSplitMeter, RECT{10, 10, 44, 160}},
+        {TBS_HORZ | TBS_ENABLESELRANGE, CAudioSlider::kSplitMeter | CAudioSlider::kHoldMark, RECT{10, 10, 200, 40}},
+    };
+    const int steps[][3] = {{40, 70, 40}, {45, 90, 45}, {50, 52, 50}, {10, 12, 10}, {95, 30, 95}, {52, 48, 60}};
+    for (const Case& c : cases) {
+        fw::Scoped<CAudioSlider> slider;
+        Make(slider, c.style, c.rect);
+        slider.SetOptions(c.options);
+        slider.SetPos(50);  // the thumb in the middle of the bars' way
+        ::UpdateWindow(slider.Handle());
+        for (const auto& step : steps) {
+            slider.SetPeakHold(step[2]);
+            slider.SetLevels(step[0], step[1]);
+            auto shown = ScreenShot(slider.Handle());
+            slider.MarkDirty(CCoolSliderCtrl::kDirtyAll);
+            ::RedrawWindow(slider.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            auto full = ScreenShot(slider.Handle());
+            EXPECT_EQ(shown->MaxDifference(*full), 0) << "style " << std::hex << c.style << " options " << c.options
+                                                       << std::dec << " levels " << step[0] << ", " << step[1];
+        }
+    }
 }
 
 // The range set through the base class (as the mixer controls hold their
