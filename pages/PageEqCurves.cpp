@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string Text(UINT id, const char* fallback) {
+std::string PageText(UINT id, const char* fallback) {
     std::string text = fallback;
     pages::LoadedText(id, text);
     return text;
@@ -134,7 +134,7 @@ std::string CQVP4PageEQ::MessageCaption() const {
 }
 
 void CQVP4PageEQ::TellFailure(UINT formatId, const std::string& path, const std::string& reason) {
-    const std::string format = Text(formatId, "%s\n\n%s");
+    const std::string format = PageText(formatId, "%s\n\n%s");
     fw::ShowMessageBox(Handle(), fw::Format(format.c_str(), path.c_str(), reason.c_str()), MessageCaption(),
                        MB_OK | MB_ICONWARNING);
 }
@@ -151,11 +151,11 @@ bool CQVP4PageEQ::ImportCurveFile(const std::string& path) {
     if (!read.ok()) {
         std::string reason;
         if (read.error == eqcurve::ReadError::kTooLarge) {
-            reason = Text(IDS_EQ_TOO_LARGE, "The file is too large to hold equalizer settings.");
+            reason = PageText(IDS_EQ_TOO_LARGE, "The file is too large to hold equalizer settings.");
         } else if (read.error == eqcurve::ReadError::kNoSettings) {
-            reason = Text(IDS_EQ_NO_SETTINGS, "The file holds no equalizer settings.");
+            reason = PageText(IDS_EQ_NO_SETTINGS, "The file holds no equalizer settings.");
         } else {
-            const std::string format = Text(IDS_EQ_BAD_LINE, "Line %s cannot be read:\n%s");
+            const std::string format = PageText(IDS_EQ_BAD_LINE, "Line %s cannot be read:\n%s");
             reason = fw::Format(format.c_str(), std::to_string(read.line).c_str(), read.lineText.c_str());
         }
         TellFailure(IDS_EQ_IMPORT_FAILED, path, reason);
@@ -163,7 +163,7 @@ bool CQVP4PageEQ::ImportCurveFile(const std::string& path) {
     }
     const std::vector<eqcurve::Band> bands = CurveBands();
     if (bands.empty()) {
-        TellFailure(IDS_EQ_IMPORT_FAILED, path, Text(IDS_EQ_NO_BANDS, "The frequencies of the equalizer's bands are not known."));
+        TellFailure(IDS_EQ_IMPORT_FAILED, path, PageText(IDS_EQ_NO_BANDS, "The frequencies of the equalizer's bands are not known."));
         return false;
     }
     lastFit_ = eqcurve::FitCurve(bands, [&curve](double f) { return curve.GainAt(f); });
@@ -185,17 +185,17 @@ bool CQVP4PageEQ::ImportCurveFile(const std::string& path) {
     EnableDelete();
     ShowBands();
 
-    std::string message = fw::Format(Text(IDS_EQ_IMPORTED, "The preset \"%s\" was made from this file:\n%s").c_str(),
+    std::string message = fw::Format(PageText(IDS_EQ_IMPORTED, "The preset \"%s\" was made from this file:\n%s").c_str(),
                                       name.c_str(), path.c_str());
-    message += "\n\n" + fw::Format(Text(IDS_EQ_FIT, "Distance from the file's curve: %s dB (RMS); at the band centres %s dB.").c_str(),
+    message += "\n\n" + fw::Format(PageText(IDS_EQ_FIT, "Distance from the file's curve: %s dB (RMS); at the band centres %s dB.").c_str(),
                                    Decimal(lastFit_.rmsError).c_str(), Decimal(lastFit_.centreRmsError).c_str());
     if (!lastFit_.clamped.empty()) {
         std::string list;
         for (int b : lastFit_.clamped) list += (list.empty() ? "" : ", ") + BandName(store_->BandFrequency(b));
-        message += "\n" + fw::Format(Text(IDS_EQ_CLAMPED, "Bands held at the limit: %s.").c_str(), list.c_str());
+        message += "\n" + fw::Format(PageText(IDS_EQ_CLAMPED, "Bands held at the limit: %s.").c_str(), list.c_str());
     }
     if (!curve.notApplicable.empty()) {
-        const std::string format = Text(IDS_EQ_LINE_KIND, "line %s (%s)");
+        const std::string format = PageText(IDS_EQ_LINE_KIND, "line %s (%s)");
         std::string list;
         std::size_t shown = 0;
         for (const eqcurve::Skipped& skipped : curve.notApplicable) {
@@ -206,7 +206,7 @@ bool CQVP4PageEQ::ImportCurveFile(const std::string& path) {
             list += (list.empty() ? "" : ", ") +
                     fw::Format(format.c_str(), std::to_string(skipped.line).c_str(), skipped.kind.c_str());
         }
-        message += "\n" + fw::Format(Text(IDS_EQ_NOT_APPLICABLE, "Filters left out: %s.").c_str(), list.c_str());
+        message += "\n" + fw::Format(PageText(IDS_EQ_NOT_APPLICABLE, "Filters left out: %s.").c_str(), list.c_str());
     }
     fw::ShowMessageBox(Handle(), message, MessageCaption(), MB_OK | MB_ICONINFORMATION);
     return true;
@@ -215,7 +215,7 @@ bool CQVP4PageEQ::ImportCurveFile(const std::string& path) {
 bool CQVP4PageEQ::ExportCurveFile(const std::string& path) {
     const std::vector<eqcurve::Band> bands = CurveBands();
     if (bands.empty()) {
-        TellFailure(IDS_EQ_EXPORT_FAILED, path, Text(IDS_EQ_NO_BANDS, "The frequencies of the equalizer's bands are not known."));
+        TellFailure(IDS_EQ_EXPORT_FAILED, path, PageText(IDS_EQ_NO_BANDS, "The frequencies of the equalizer's bands are not known."));
         return false;
     }
     std::vector<int> gains;
@@ -247,7 +247,7 @@ bool CQVP4PageEQ::ExportCurveFile(const std::string& path) {
 
 void CQVP4PageEQ::ImportWithDialog() {
     std::string path;
-    if (!fw::ShowOpenFileDialog(Handle(), "txt", Text(IDS_EQ_FILE_FILTER, "Equalizer curves (*.txt)|*.txt||"),
+    if (!fw::ShowOpenFileDialog(Handle(), "txt", PageText(IDS_EQ_FILE_FILTER, "Equalizer curves (*.txt)|*.txt||"),
                                 OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, path))
         return;
     ImportCurveFile(path);
@@ -258,7 +258,7 @@ void CQVP4PageEQ::ExportWithDialog() {
     for (char& c : path)
         if (std::string("\\/:*?\"<>|").find(c) != std::string::npos) c = '_';
     if (!path.empty()) path += ".txt";
-    if (!fw::ShowSaveFileDialog(Handle(), "txt", Text(IDS_EQ_FILE_FILTER, "Equalizer curves (*.txt)|*.txt||"),
+    if (!fw::ShowSaveFileDialog(Handle(), "txt", PageText(IDS_EQ_FILE_FILTER, "Equalizer curves (*.txt)|*.txt||"),
                                 OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, path))
         return;
     ExportCurveFile(path);
@@ -267,8 +267,8 @@ void CQVP4PageEQ::ExportWithDialog() {
 void CQVP4PageEQ::ShowFileMenu(POINT screen) {
     HMENU menu = ::CreatePopupMenu();
     if (menu == nullptr) return;
-    ::AppendMenuA(menu, MF_STRING, kImportCommand, Text(IDS_EQ_IMPORT, "&Import...").c_str());
-    ::AppendMenuA(menu, MF_STRING, kExportCommand, Text(IDS_EQ_EXPORT, "&Export...").c_str());
+    ::AppendMenuA(menu, MF_STRING, kImportCommand, PageText(IDS_EQ_IMPORT, "&Import...").c_str());
+    ::AppendMenuA(menu, MF_STRING, kExportCommand, PageText(IDS_EQ_EXPORT, "&Export...").c_str());
     const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
         menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x, screen.y, 0, Handle(), nullptr));
     ::DestroyMenu(menu);

@@ -448,7 +448,7 @@ TEST(CurveHandOver, OnlyTheOneFormIsTaken) {
         {kCurveFileHandOver, "\\\\server\\share\\curve.txt" + std::string(1, '\0'), true},
         {kCurveFileHandOver + 1, good + '\0', false},                       // another kind of data
         {kCurveFileHandOver, good, false},                                  // not terminated
-        {kCurveFileHandOver, "C:\\a\0b.txt" + std::string(1, '\0'), false},  // a zero inside
+        {kCurveFileHandOver, std::string("C:\\a\0b.txt", 10) + '\0', false},  // a zero inside
         {kCurveFileHandOver, "curve.txt" + std::string(1, '\0'), false},    // relative to the sender
         {kCurveFileHandOver, "C:curve.txt" + std::string(1, '\0'), false},
         {kCurveFileHandOver, "C:\\" + std::string(300, 'x') + '\0', false},  // longer than a path

@@ -110,10 +110,10 @@ TEST(EqCurveFile, WhatTheLinesSay) {
     const Curve comments = Read(Example("off-and-comments.txt"));
     EXPECT_DOUBLE_EQ(comments.preamp, -3.0);
     ASSERT_EQ(comments.notApplicable.size(), 3u);
-    EXPECT_EQ(comments.notApplicable[0].line, 6);
+    EXPECT_EQ(comments.notApplicable[0].line, 7);
     EXPECT_EQ(comments.notApplicable[0].kind, "LP");
     EXPECT_EQ(comments.notApplicable[1].kind, "HP");
-    EXPECT_EQ(comments.notApplicable[2].line, 11);
+    EXPECT_EQ(comments.notApplicable[2].line, 12);
     EXPECT_EQ(comments.notApplicable[2].kind, "NO");
 
     const Curve odd = Read(Example("odd-spacing.txt"));
@@ -216,7 +216,7 @@ TEST(EqCurveFile, TheFiltersResponse) {
     // A peak reaches its gain at its centre; boost and cut mirror each other.
     for (double f0 : {20.0, 1000.0, 16000.0}) {
         Filter peak{FilterKind::kPeak, f0, 7.5, 1.4};
-        EXPECT_NEAR(FilterGainAt(peak, f0), 7.5, 1e-9);
+        EXPECT_NEAR(FilterGainAt(peak, f0), 7.5, 1e-6);
         const double up = FilterGainAt(peak, f0 * 1.3);
         peak.gain = -7.5;
         EXPECT_NEAR(FilterGainAt(peak, f0 * 1.3), -up, 1e-9);

@@ -59,9 +59,8 @@ void SetUp() {
 
 bool Finite(double value) { return std::isfinite(value); }
 
-void Run(uint64_t seed) {
-    fuzz::Rng rng(seed);
-    const fuzz::Bytes input = mutator->Generate(rng);
+// Checks a refusal, or a curve that was read and what follows from it.
+void Check(const std::string& input) {
     const bool looks = eqcurve::LooksLikeCurve(input);
     eqcurve::Curve curve;
     const eqcurve::ReadResult read = eqcurve::ReadCurve(input, curve);
@@ -101,6 +100,39 @@ void Run(uint64_t seed) {
     if (!eqcurve::ReadCurve(text, again).ok()) fuzz::Fail("the written curve is refused");
     if (eqcurve::FitCurve(bands, [&](double f) { return again.GainAt(f); }).gains != fit.gains)
         fuzz::Fail("the written curve reads back as other gains");
+}
+
+// The line `number` (1-based) taken out, with the reader's idea of line ends.
+std::string WithoutLine(const std::string& text, int number) {
+    int line = 1;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size() || text[i] == '\r' || text[i] == '\n';
+        if (!end) continue;
+        std::size_t next = i + 1;
+        if (i < text.size() && text[i] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        if (line == number) return text.substr(0, start) + (next <= text.size() ? text.substr(next) : "");
+        ++line;
+        start = next;
+        i = next - 1;
+    }
+    return text;
+}
+
+void Run(uint64_t seed) {
+    fuzz::Rng rng(seed);
+    std::string input = mutator->Generate(rng);
+    // Mutations mostly break a line: what the rest of the file says is read
+    // and fitted too, one refused line after another taken out.
+    for (int round = 0; round < 40; ++round) {
+        Check(input);
+        eqcurve::Curve curve;
+        const eqcurve::ReadResult read = eqcurve::ReadCurve(input, curve);
+        if (read.error != eqcurve::ReadError::kBadLine) break;
+        const std::string shorter = WithoutLine(input, read.line);
+        if (shorter.size() >= input.size()) break;
+        input = shorter;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstring>
@@ -689,8 +690,8 @@ TEST_F(EqCurvePageTest, AnImportMakesANewPresetNeverOverwritesOneAndSaysHowClose
     EXPECT_EQ(Selected(), "ROCK (2)");
     EXPECT_EQ(Gains(kBandKey + "\\Rock"), (std::vector<signed char>{5, 4, 2, -1, -2, 0, 2, 4, 5, 5}));
     // Filters the equalizer cannot follow are named.
-    EXPECT_NE(boxes_.back().text.find("Filters left out, as this equalizer cannot follow them: line 6 (LP), "
-                                      "line 7 (HP), line 11 (NO)."),
+    EXPECT_NE(boxes_.back().text.find("Filters left out, as this equalizer cannot follow them: line 7 (LP), "
+                                      "line 8 (HP), line 12 (NO)."),
               std::string::npos)
         << boxes_.back().text;
     EXPECT_EQ(ListedNames().size(), 9u);
@@ -759,7 +760,7 @@ TEST_F(EqCurvePageTest, ExportWritesTheEqualizersOwnCurveWhichImportsAsTheSameGa
     bytes << in.rdbuf();
     const std::string text = bytes.str();
     EXPECT_EQ(text.rfind("GraphicEQ: 20 ", 0), 0u) << text;
-    EXPECT_NE(text.find("; 1000 0.0; "), std::string::npos) << text;  // 0 dB at the 1 kHz band
+    EXPECT_EQ(text.substr(text.size() - 14), "; 20000 -1.6\r\n") << text;  // the -10 dB band's skirt
     EXPECT_EQ(std::count(text.begin(), text.end(), ';'), 126);
 
     Pick("Flat");
