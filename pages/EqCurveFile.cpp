@@ -322,42 +322,53 @@ bool IsFilterCommand(const std::string& command) {
 
 }  // namespace
 
-double FilterGainAt(const Filter& filter, double frequency, double sampleRate) {
+Biquad BiquadOf(const Filter& filter, double sampleRate) {
     const double a = std::pow(10.0, filter.gain / 40.0);
     const double w0 = 2.0 * kPi * filter.frequency / sampleRate;
     const double halfW0 = std::sin(w0 / 2.0);
     const double cosw0 = 1.0 - 2.0 * halfW0 * halfW0;
     const double alpha = std::sin(w0) / (2.0 * filter.q);
-    double b0, b1, b2, a0, a1, a2;
+    Biquad c;
     if (filter.kind == FilterKind::kPeak) {
-        b0 = 1.0 + alpha * a;
-        b1 = -2.0 * cosw0;
-        b2 = 1.0 - alpha * a;
-        a0 = 1.0 + alpha / a;
-        a1 = -2.0 * cosw0;
-        a2 = 1.0 - alpha / a;
+        c.b0 = 1.0 + alpha * a;
+        c.b1 = -2.0 * cosw0;
+        c.b2 = 1.0 - alpha * a;
+        c.a0 = 1.0 + alpha / a;
+        c.a1 = -2.0 * cosw0;
+        c.a2 = 1.0 - alpha / a;
     } else {
         const double root = 2.0 * std::sqrt(a) * alpha;
         const double sign = filter.kind == FilterKind::kLowShelf ? 1.0 : -1.0;
-        b0 = a * ((a + 1.0) - sign * (a - 1.0) * cosw0 + root);
-        b1 = sign * 2.0 * a * ((a - 1.0) - sign * (a + 1.0) * cosw0);
-        b2 = a * ((a + 1.0) - sign * (a - 1.0) * cosw0 - root);
-        a0 = (a + 1.0) + sign * (a - 1.0) * cosw0 + root;
-        a1 = -sign * 2.0 * ((a - 1.0) + sign * (a + 1.0) * cosw0);
-        a2 = (a + 1.0) + sign * (a - 1.0) * cosw0 - root;
+        c.b0 = a * ((a + 1.0) - sign * (a - 1.0) * cosw0 + root);
+        c.b1 = sign * 2.0 * a * ((a - 1.0) - sign * (a + 1.0) * cosw0);
+        c.b2 = a * ((a + 1.0) - sign * (a - 1.0) * cosw0 - root);
+        c.a0 = (a + 1.0) + sign * (a - 1.0) * cosw0 + root;
+        c.a1 = -sign * 2.0 * ((a - 1.0) + sign * (a + 1.0) * cosw0);
+        c.a2 = (a + 1.0) + sign * (a - 1.0) * cosw0 - root;
     }
-    // |B(e^jw)|^2 / |A(e^jw)|^2 of the two quadratics, written with
-    // sin^2(w/2): the form with cos(w) loses its digits at low frequencies.
+    return c;
+}
+
+double PhiOf(double frequency, double sampleRate) {
     const double half = std::sin(kPi * frequency / sampleRate);
-    const double phi = half * half;
+    return half * half;
+}
+
+double BiquadGainAt(const Biquad& c, double phi) {
+    // |B(e^jw)|^2 / |A(e^jw)|^2 of the two quadratics, written with
+    // phi = sin^2(w/2): the form with cos(w) loses its digits at low frequencies.
     const auto squared = [phi](double c0, double c1, double c2) {
         const double sum = c0 + c1 + c2;
         return sum * sum - 4.0 * phi * (c0 * c1 + c1 * c2 + 4.0 * c0 * c2) + 16.0 * phi * phi * c0 * c2;
     };
-    const double numerator = squared(b0, b1, b2);
-    const double denominator = squared(a0, a1, a2);
+    const double numerator = squared(c.b0, c.b1, c.b2);
+    const double denominator = squared(c.a0, c.a1, c.a2);
     if (!(numerator > 0.0) || !(denominator > 0.0)) return 0.0;
     return 10.0 * std::log10(numerator / denominator);
+}
+
+double FilterGainAt(const Filter& filter, double frequency, double sampleRate) {
+    return BiquadGainAt(BiquadOf(filter, sampleRate), PhiOf(frequency, sampleRate));
 }
 
 double Curve::GainAt(double frequency) const {

@@ -83,6 +83,15 @@ const std::vector<double>& GraphicFrequencies();
 // (dB) at the 127 frequencies, to a tenth of a decibel.
 std::string WriteGraphicEq(const std::function<double(double)>& response);
 
+// A filter's coefficients, and their response (dB) at phi = sin^2(pi f / rate):
+// for responses at many frequencies, computed once each.
+struct Biquad {
+    double b0 = 1, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
+};
+Biquad BiquadOf(const Filter& filter, double sampleRate = kSampleRate);
+double PhiOf(double frequency, double sampleRate = kSampleRate);
+double BiquadGainAt(const Biquad& biquad, double phi);
+
 // The response of one standard digital biquad (peaking or shelving, after
 // the audio EQ cookbook) at `frequency`, in dB.
 double FilterGainAt(const Filter& filter, double frequency, double sampleRate = kSampleRate);

@@ -38,63 +38,85 @@ public:
     Problem(const std::vector<Band>& bands, const std::function<double(double)>& curve)
         : bands_(bands.size()), grid_(Grid()), target_(grid_.size()),
           table_(bands_ * kLevels * grid_.size(), 0.0) {
-        for (std::size_t k = 0; k < grid_.size(); ++k) target_[k] = curve(grid_[k]);
-        for (std::size_t b = 0; b < bands_; ++b)
-            for (int g = kLow; g <= kHigh; ++g)
-                for (std::size_t k = 0; k < grid_.size(); ++k)
-                    table_[Row(b, g) + k] = g == 0 ? 0.0 : FilterGainAt(BandFilter(bands[b], g), grid_[k]);
+        std::vector<double> phi(grid_.size());
+        for (std::size_t k = 0; k < grid_.size(); ++k) {
+            target_[k] = curve(grid_[k]);
+            phi[k] = PhiOf(grid_[k]);
+        }
+        for (std::size_t b = 0; b < bands_; ++b) {
+            for (int g = kLow; g <= kHigh; ++g) {
+                if (g == 0) continue;
+                const Biquad biquad = BiquadOf(BandFilter(bands[b], g));
+                for (std::size_t k = 0; k < grid_.size(); ++k) table_[Row(b, g) + k] = BiquadGainAt(biquad, phi[k]);
+            }
+        }
     }
 
     double Error(const std::vector<int>& gains) const {
-        double sum = 0.0;
-        for (std::size_t k = 0; k < grid_.size(); ++k) {
-            double response = 0.0;
-            for (std::size_t b = 0; b < bands_; ++b) response += table_[Row(b, gains[b]) + k];
-            const double d = response - target_[k];
-            sum += d * d;
-        }
-        return sum / grid_.size();
+        std::vector<double> residual;
+        return Residual(gains, residual);
     }
 
     // Coordinate descent over whole decibels: each band in turn takes its best
     // gain with the others held, then pairs of neighbours move together (one
-    // up, one down, or both the same way) where single steps are stuck.
+    // up, one down, or both the same way) where single steps are stuck. The
+    // residual (response less curve) is kept, so a trial costs one pass.
     void Improve(std::vector<int>& gains, double& error) const {
+        std::vector<double> residual;
+        error = Residual(gains, residual);
+        const std::size_t n = grid_.size();
         for (int round = 0; round < 100; ++round) {
             bool better = false;
             for (std::size_t b = 0; b < bands_; ++b) {
-                const int kept = gains[b];
-                int best = kept;
+                const double* now = &table_[Row(b, gains[b])];
+                int best = gains[b];
                 for (int g = kMinGain; g <= kMaxGain; ++g) {
-                    if (g == kept) continue;
-                    gains[b] = g;
-                    const double e = Error(gains);
-                    if (e < error - 1e-12) {
-                        error = e;
+                    if (g == gains[b]) continue;
+                    const double* trial = &table_[Row(b, g)];
+                    double sum = 0.0;
+                    for (std::size_t k = 0; k < n; ++k) {
+                        const double d = residual[k] - now[k] + trial[k];
+                        sum += d * d;
+                    }
+                    if (sum / n < error - 1e-12) {
+                        error = sum / n;
                         best = g;
-                        better = true;
                     }
                 }
-                gains[b] = best;
+                if (best != gains[b]) {
+                    const double* chosen = &table_[Row(b, best)];
+                    for (std::size_t k = 0; k < n; ++k) residual[k] += chosen[k] - now[k];
+                    gains[b] = best;
+                    better = true;
+                }
             }
             for (std::size_t b = 0; b + 1 < bands_; ++b) {
                 static const int kMoves[4][2] = {{1, -1}, {-1, 1}, {1, 1}, {-1, -1}};
                 for (const auto& move : kMoves) {
                     const int first = gains[b] + move[0], second = gains[b + 1] + move[1];
                     if (first != Clamp(first) || second != Clamp(second)) continue;
-                    std::vector<int> trial = gains;
-                    trial[b] = first;
-                    trial[b + 1] = second;
-                    const double e = Error(trial);
-                    if (e < error - 1e-12) {
-                        error = e;
-                        gains = trial;
+                    const double* was1 = &table_[Row(b, gains[b])];
+                    const double* was2 = &table_[Row(b + 1, gains[b + 1])];
+                    const double* to1 = &table_[Row(b, first)];
+                    const double* to2 = &table_[Row(b + 1, second)];
+                    double sum = 0.0;
+                    for (std::size_t k = 0; k < n; ++k) {
+                        const double d = residual[k] - was1[k] - was2[k] + to1[k] + to2[k];
+                        sum += d * d;
+                    }
+                    if (sum / n < error - 1e-12) {
+                        error = sum / n;
+                        for (std::size_t k = 0; k < n; ++k) residual[k] += to1[k] - was1[k] + to2[k] - was2[k];
+                        gains[b] = first;
+                        gains[b + 1] = second;
                         better = true;
                     }
                 }
             }
             if (!better) break;
         }
+        // The sums kept along the way drift a little: the error afresh.
+        error = Residual(gains, residual);
     }
 
     // The continuous least-squares gains of a model linear in each band's
@@ -140,6 +162,19 @@ public:
     }
 
 private:
+    // The mean square of the response less the curve; `residual` per grid point.
+    double Residual(const std::vector<int>& gains, std::vector<double>& residual) const {
+        residual.assign(grid_.size(), 0.0);
+        double sum = 0.0;
+        for (std::size_t k = 0; k < grid_.size(); ++k) {
+            double response = 0.0;
+            for (std::size_t b = 0; b < bands_; ++b) response += table_[Row(b, gains[b]) + k];
+            residual[k] = response - target_[k];
+            sum += residual[k] * residual[k];
+        }
+        return sum / grid_.size();
+    }
+
     std::size_t Row(std::size_t band, int gain) const {
         return (band * kLevels + static_cast<std::size_t>(gain - kLow)) * grid_.size();
     }

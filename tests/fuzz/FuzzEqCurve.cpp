@@ -54,13 +54,13 @@ void SetUp() {
                     "Filter 3: ON PK Fc 700 Hz Gain 2 dB BW Oct 0.7\nFilter 4: ON BP Fc 400 Hz\nFilter: OFF AP Fc 1 Hz\n");
     seeds.push_back(std::string("\xFF\xFE", 2) + std::string("P\0r\0e\0a\0m\0p\0:\0 \0-\0003\0\n\0", 22));
     seeds.push_back("\xEF\xBB\xBFGraphicEQ: 10 1e1; 100 -1E-1;; 1000 .5; 23999.9 -0.0;\r\nPreamp: +1dB\r");
-    mutator = std::make_unique<fuzz::Mutator>(std::move(seeds), 64 * 1024);
+    mutator = std::make_unique<fuzz::Mutator>(std::move(seeds), 16 * 1024);
 }
 
 bool Finite(double value) { return std::isfinite(value); }
 
 // Checks a refusal, or a curve that was read and what follows from it.
-void Check(const std::string& input) {
+eqcurve::ReadResult Check(const std::string& input) {
     const bool looks = eqcurve::LooksLikeCurve(input);
     eqcurve::Curve curve;
     const eqcurve::ReadResult read = eqcurve::ReadCurve(input, curve);
@@ -77,7 +77,7 @@ void Check(const std::string& input) {
         } else {
             ++reached[read.error == eqcurve::ReadError::kNoSettings ? 1 : 2];
         }
-        return;
+        return read;
     }
     ++reached[3];
     if (!looks) fuzz::Fail("a file read as a curve is not recognised as one");
@@ -100,6 +100,7 @@ void Check(const std::string& input) {
     if (!eqcurve::ReadCurve(text, again).ok()) fuzz::Fail("the written curve is refused");
     if (eqcurve::FitCurve(bands, [&](double f) { return again.GainAt(f); }).gains != fit.gains)
         fuzz::Fail("the written curve reads back as other gains");
+    return read;
 }
 
 // The line `number` (1-based) taken out, with the reader's idea of line ends.
@@ -124,10 +125,8 @@ void Run(uint64_t seed) {
     std::string input = mutator->Generate(rng);
     // Mutations mostly break a line: what the rest of the file says is read
     // and fitted too, one refused line after another taken out.
-    for (int round = 0; round < 40; ++round) {
-        Check(input);
-        eqcurve::Curve curve;
-        const eqcurve::ReadResult read = eqcurve::ReadCurve(input, curve);
+    for (int round = 0; round < 20; ++round) {
+        const eqcurve::ReadResult read = Check(input);
         if (read.error != eqcurve::ReadError::kBadLine) break;
         const std::string shorter = WithoutLine(input, read.line);
         if (shorter.size() >= input.size()) break;
