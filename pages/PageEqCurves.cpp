@@ -127,10 +127,12 @@ std::vector<eqcurve::Band> CQVP4PageEQ::CurveBands() const {
     return bands;
 }
 
+// "Quintor 5.1+ Control Panel": never the main window's own caption, by
+// which a second start finds the running copy.
 std::string CQVP4PageEQ::MessageCaption() const {
     char title[128] = {};
     if (HWND top = ::GetAncestor(Handle(), GA_ROOT)) ::GetWindowTextA(top, title, sizeof title);
-    return title;
+    return fw::Format(PageText(IDS_PANEL_CAPTION, "%s Control Panel").c_str(), title);
 }
 
 void CQVP4PageEQ::TellFailure(UINT formatId, const std::string& path, const std::string& reason) {

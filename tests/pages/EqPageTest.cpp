@@ -676,6 +676,8 @@ TEST_F(EqCurvePageTest, AnImportMakesANewPresetNeverOverwritesOneAndSaysHowClose
     EXPECT_EQ(Gains(kBandKey + "\\Rock"), (std::vector<signed char>{5, 4, 2, -1, -2, 0, 2, 4, 5, 5}));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    // Not the sheet's caption, by which a second start finds the running copy.
+    EXPECT_EQ(boxes_[0].caption, TextOf(Sheet().Handle()) + " Control Panel");
     const std::string rms = fw::Format("%.1f", Eq().LastFit().rmsError);
     const std::string centre = fw::Format("%.1f", Eq().LastFit().centreRmsError);
     EXPECT_EQ(boxes_[0].text, "The preset \x93Headphone HD 600\x94 was made from this file:\n" + file +
