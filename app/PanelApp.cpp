@@ -1,6 +1,7 @@
 #include "app/PanelApp.h"
 
 #include "driver/Autostart.h"
+#include "app/CurveHandOver.h"
 #include "app/PresetFiles.h"
 #include "driver/CardMixer.h"
 #include "driver/Edition.h"
@@ -46,13 +47,19 @@ bool CPanelApp::InitInstance() {
     }
     fw::StartTrace::Mark("mixer created");
     const bool sixChannel = mixer_->SixChannel() != 0;
-    // After the mixer: a second copy opens the devices too before it ends.
-    if (!NoOtherCopyRuns(sixChannel)) return false;
-
     if (useProcessArguments_)
         commandLine_.ParseProcessCommandLine();
     else
         commandLine_.Parse(arguments_);
+    // After the mixer: a second copy opens the devices too before it ends.
+    // An equalizer curve it was given goes to the copy that runs ("Open
+    // with" on a second file), which imports it; a preset file does not.
+    const std::string& file = commandLine_.FileName();
+    if (HWND running = ::FindWindowA(nullptr, ProductName(sixChannel))) {
+        if (!file.empty() && IsCurveFile(file)) HandOverCurveFile(running, file);
+    }
+    if (!NoOtherCopyRuns(sixChannel)) return false;
+
     const bool minimize = commandLine_.HasSwitch("minimize");
 
     if (!sheetFactory_) return Failed();
@@ -75,10 +82,12 @@ bool CPanelApp::InitInstance() {
     // sheet shows; start-up goes on as without it.
     if (!pictures.unreadableBackground.empty())
         ReportUnreadableFile(IDS_PICTURE_LOAD_FAILED, pictures.unreadableBackground, IDS_PICTURE_NOT_BITMAP);
-    // The controls follow the preset through the mixer's change notifications.
-    const std::string& preset = commandLine_.FileName();
-    if (!preset.empty() && LoadPresetFile(*mixer_, preset) == PresetLoad::kNotOpened)
-        ReportUnreadableFile(IDS_PRESET_LOAD_FAILED, preset, 0);
+    // An equalizer curve is imported on the EQ page, which tells the outcome.
+    // The controls follow a preset through the mixer's change notifications.
+    if (!file.empty() && IsCurveFile(file))
+        sheet_->ImportCurveFile(file);
+    else if (!file.empty() && LoadPresetFile(*mixer_, file) == PresetLoad::kNotOpened)
+        ReportUnreadableFile(IDS_PRESET_LOAD_FAILED, file, 0);
     return true;
 }
 

@@ -26,6 +26,9 @@ public:
     virtual void SetTrayIcon(HICON icon, UINT menuId) = 0;
     // The "spbmp" picture, for the page that shows the speakers.
     virtual void SetSpeakerPicturePath(const std::string& /*path*/) {}
+    // An equalizer curve file named on the command line: imported as a new
+    // preset on the EQ page, which is shown. False when not imported.
+    virtual bool ImportCurveFile(const std::string& /*path*/) { return false; }
 };
 
 // Builds the main sheet for the caption and mixer (its constructor builds the

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/CurveHandOver.h"
 #include "app/HotKeyActions.h"
 #include "app/OsdContent.h"
 #include "app/PresetFiles.h"
@@ -293,8 +294,31 @@ LRESULT CQVP4Sheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         // The uninstaller wants the files free: end as Exit does.
         EndPanel();
         return 0;
+    } else if (msg == WM_COPYDATA) {
+        // Taken only in the one form a second start sends, a few at a time;
+        // the import (and its message box) comes after the sender is answered.
+        std::string path;
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(l);
+        if (data == nullptr || handedOver_.size() >= 8 || !HandedOverCurveFile(*data, path)) return FALSE;
+        handedOver_.push_back(path);
+        Post(kImportHandedOverMessage);
+        return TRUE;
+    } else if (msg == kImportHandedOverMessage) {
+        if (!handedOver_.empty()) {
+            const std::string path = handedOver_.front();
+            handedOver_.erase(handedOver_.begin());
+            if (!::IsWindowVisible(Handle()) || ::IsIconic(Handle())) Show(SW_RESTORE);
+            ImportCurveFile(path);
+        }
+        return 0;
     }
     return Base::WindowProc(msg, w, l);
+}
+
+bool CQVP4Sheet::ImportCurveFile(const std::string& path) {
+    auto* eq = dynamic_cast<CQVP4PageEQ*>(PageIn(PageSlot::kEq));
+    if (eq == nullptr || !SetActivePage(eq) || !eq->IsWindow()) return false;
+    return eq->ImportCurveFile(path);
 }
 
 bool CQVP4Sheet::OnCommand(UINT id, UINT code, HWND control) {

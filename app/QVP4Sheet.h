@@ -81,6 +81,11 @@ public:
     void SetStyle(int style) override { Base::SetStyle(style); }
     bool TrayFlag() const override { return TrayIcon().wanted; }
     void SetSpeakerPicturePath(const std::string& path) override;
+    // Shows the EQ page and imports the curve there.
+    bool ImportCurveFile(const std::string& path) override;
+    // A second start's curve file arrives as WM_COPYDATA and is imported
+    // with this message once the sender has been answered.
+    static constexpr UINT kImportHandedOverMessage = WM_APP + 0x127;
 
     // What the pages ask of the program.
     HWND MainWindow() const override { return IsWindow() ? Handle() : nullptr; }
@@ -133,4 +138,5 @@ private:
     fw::Scoped<COnScreenDisplay> osd_;
     std::unique_ptr<fw::DialogTemplate> standInTemplate_;
     std::unique_ptr<CCoolPropertyPage> standIn_;
+    std::vector<std::string> handedOver_;  // curve files waiting for their import
 };

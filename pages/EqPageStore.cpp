@@ -10,6 +10,14 @@ int CCardEqPageStore::BandCount() const { return store_.BandCount(); }
 int CCardEqPageStore::GetBandGain(int band) const { return store_.GetBandGain(band); }
 bool CCardEqPageStore::SetBandGain(int band, int gain) { return store_.SetBandGain(band, gain); }
 bool CCardEqPageStore::ReadBandLevels(DWORD* levels, int count) { return store_.ReadBandLevels(levels, count); }
+int CCardEqPageStore::BandFrequency(int band) const {
+    const WORD* table = store_.FrequencyTable();
+    return table != nullptr && band >= 0 && band < store_.BandCount() ? table[band] : 0;
+}
+int CCardEqPageStore::BandWidth(int band) const {
+    const WORD* table = store_.BandwidthTable();
+    return table != nullptr && band >= 0 && band < store_.BandCount() ? table[band] : 0;
+}
 int CCardEqPageStore::GetEqPresetCount() const { return store_.GetEqPresetCount(); }
 std::string CCardEqPageStore::GetEqPresetName(int index) const { return store_.GetEqPresetName(index); }
 const std::string& CCardEqPageStore::CurrentPresetName() const { return store_.CurrentPresetName(); }

@@ -21,6 +21,10 @@ public:
     virtual int GetBandGain(int band) const = 0;
     virtual bool SetBandGain(int band, int gain) = 0;
     virtual bool ReadBandLevels(DWORD* levels, int count) = 0;
+    // The band's centre frequency and bandwidth in Hz as the driver uses
+    // them; 0 when the store has none.
+    virtual int BandFrequency(int band) const = 0;
+    virtual int BandWidth(int band) const = 0;
 
     virtual int GetEqPresetCount() const = 0;
     virtual std::string GetEqPresetName(int index) const = 0;
@@ -46,6 +50,8 @@ public:
     int GetBandGain(int band) const override;
     bool SetBandGain(int band, int gain) override;
     bool ReadBandLevels(DWORD* levels, int count) override;
+    int BandFrequency(int band) const override;
+    int BandWidth(int band) const override;
     int GetEqPresetCount() const override;
     std::string GetEqPresetName(int index) const override;
     const std::string& CurrentPresetName() const override;

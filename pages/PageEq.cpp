@@ -1,5 +1,7 @@
 #include "pages/PageEq.h"
 
+#include <shellapi.h>
+
 #include <cmath>
 #include <string>
 
@@ -91,6 +93,9 @@ bool CQVP4PageEQ::OnInitDialog() {
 
     // The store keeps names of at most 99 characters.
     presets_.Send(CB_LIMITTEXT, kMaxPresetName);
+    if (HWND field = ::GetWindow(presets_.Handle(), GW_CHILD)) presetNameField_.Attach(field);
+    // Equalizer curves dropped on the page are imported.
+    ::DragAcceptFiles(Handle(), TRUE);
     FillPresetBox();
 
     for (int i = 0; i < kBands; ++i) {
@@ -248,6 +253,11 @@ void CQVP4PageEQ::BandChanged(int band) {
 }
 
 LRESULT CQVP4PageEQ::WindowProc(UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_CONTEXTMENU && OnContextMenu(reinterpret_cast<HWND>(w), l)) return 0;
+    if (msg == WM_DROPFILES) {
+        ImportDroppedFile(reinterpret_cast<HDROP>(w));
+        return 0;
+    }
     if (msg == WM_VSCROLL && l != 0) {
         for (int i = 0; i < kBands; ++i) {
             if (sliders_[static_cast<std::size_t>(i)]->Handle() == reinterpret_cast<HWND>(l)) {

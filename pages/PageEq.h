@@ -10,9 +10,12 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "pages/EqCurveFit.h"
 #include "pages/EqPageStore.h"
 #include "skin/CoolButton.h"
 #include "skin/CoolComboBox.h"
@@ -21,6 +24,12 @@
 #include "skin/CoolStatic.h"
 
 class CCardMixer;
+
+// The preset box's edit field: its context menu is the page's.
+class CPresetNameField : public fw::Window {
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
+};
 
 struct EqPageVariant {
     UINT templateId;
@@ -71,6 +80,27 @@ public:
     // The meter level (slider units) of a driver level word.
     static int MeterLevel(DWORD word);
 
+    // Equalizer curves of other programs (Equalizer APO and AutoEq files).
+    // An import makes a new preset named after the file, unique among the
+    // presets, selects and applies it, and tells the user how close it came
+    // to the file's curve (or why the file could not be read: nothing is
+    // changed then). True when imported.
+    bool ImportCurveFile(const std::string& path);
+    // Writes the equalizer's own response as "GraphicEQ:" text; a failure is
+    // told. True when written.
+    bool ExportCurveFile(const std::string& path);
+    // The fit of the last import, for the tests' eyes.
+    const eqcurve::Fit& LastFit() const { return lastFit_; }
+    // The "Import..." and "Export..." menu at a screen point.
+    void ShowFileMenu(POINT screen);
+    static constexpr UINT kImportCommand = 1;
+    static constexpr UINT kExportCommand = 2;
+    // A preset name for a file: its name without folder and extension, at
+    // most kMaxPresetName characters, made unique with " (2)", " (3)", ...
+    // against the names `taken` says exist (in any letter case).
+    static std::string PresetNameForFile(const std::string& path,
+                                         const std::function<bool(const std::string&)>& taken);
+
 protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
@@ -100,6 +130,14 @@ private:
     void EnableDelete();
     void EnableItem(int id, bool enable) const;
     int GainOfPosition(int position) const;
+    bool OnContextMenu(HWND target, LPARAM where);
+    void ImportDroppedFile(HDROP drop);
+    void ImportWithDialog();
+    void ExportWithDialog();
+    // The bands as the fit sees them; empty when the store has no usable table.
+    std::vector<eqcurve::Band> CurveBands() const;
+    std::string MessageCaption() const;
+    void TellFailure(UINT formatId, const std::string& path, const std::string& reason);
 
     std::unique_ptr<IEqPageStore> store_;
     const EqPageVariant& variant_;
@@ -116,6 +154,8 @@ private:
     std::array<CCoolStatic, kBands> valueLabels_;
     std::array<CCoolStatic, kBands> frequencyLabels_;
     std::array<std::unique_ptr<CCoolSliderCtrl>, kBands> sliders_;
+    CPresetNameField presetNameField_;
+    eqcurve::Fit lastFit_;
     int modified_ = 0;
     int namePending_ = 0;
     UINT_PTR meterTimer_ = 0;

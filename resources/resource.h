@@ -238,6 +238,22 @@
 #define IDS_SCHEME_GREY_2 6102
 #define IDS_SCHEME_HOT_METAL 6103
 
+// EQ page: importing and exporting equalizer curves (a block of its own)
+#define IDS_EQ_IMPORT 6112
+#define IDS_EQ_EXPORT 6113
+#define IDS_EQ_FILE_FILTER 6114
+#define IDS_EQ_IMPORTED 6115  // %s: the new preset, %s: the file
+#define IDS_EQ_FIT 6116  // %s: RMS error of the fit, %s: RMS error of reading the band centres (dB)
+#define IDS_EQ_CLAMPED 6117  // %s: the bands, e.g. "20 Hz, 16 kHz"
+#define IDS_EQ_NOT_APPLICABLE 6118  // %s: the filters, each as IDS_EQ_LINE_KIND
+#define IDS_EQ_LINE_KIND 6119  // %s: the line number, %s: the filter's kind
+#define IDS_EQ_IMPORT_FAILED 6120  // %s: the file, %s: the reason
+#define IDS_EQ_BAD_LINE 6121  // %s: the line number, %s: the line
+#define IDS_EQ_NO_SETTINGS 6122
+#define IDS_EQ_TOO_LARGE 6123
+#define IDS_EQ_NO_BANDS 6124
+#define IDS_EQ_EXPORT_FAILED 6125  // %s: the file, %s: the reason
+
 // On-screen display after a hot key (a block of its own)
 #define IDS_OSD_MUTED 6400
 #define IDS_OSD_SOUND_ON 6401

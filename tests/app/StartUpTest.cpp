@@ -8,6 +8,7 @@
 
 #include "FileContent.h"
 #include "RegistryTree.h"
+#include "app/CurveHandOver.h"
 #include "app/PanelApp.h"
 #include "driver/CardMixer.h"
 #include "driver/DriverIo.h"
@@ -36,6 +37,7 @@ struct SheetLog {
     UINT trayMenu = 0;
     bool mixerAliveAtDestruction = false;
     bool destroyed = false;
+    std::vector<std::string> curveImports;
 };
 
 class FakeSheet : public IPanelSheet {
@@ -69,6 +71,10 @@ public:
     void SetStyle(int style) override { style_ = style; }
     bool TrayFlag() const override { return tray_; }
     void SetSpeakerPicturePath(const std::string& path) override { log_.speakerPicture = path; }
+    bool ImportCurveFile(const std::string& path) override {
+        log_.curveImports.push_back(path);
+        return true;
+    }
 
 private:
     SheetLog& log_;
@@ -342,6 +348,123 @@ TEST_F(StartUpTest, AFileNamedAtStartThatCannotBeReadIsReported) {
     ::DeleteFileA(text.c_str());
     ::DeleteFileA(picture.c_str());
     ::RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A running copy's window that keeps what a second start hands it.
+class HandOverWindow : public fw::Window {
+public:
+    std::vector<std::pair<ULONG_PTR, std::string>> received;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+        if (msg == WM_COPYDATA) {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(l);
+            received.emplace_back(data->dwData, std::string(static_cast<const char*>(data->lpData), data->cbData));
+            return TRUE;
+        }
+        return fw::Window::WindowProc(msg, w, l);
+    }
+};
+
+const char kCurve[] = "Preamp: -2 dB\r\nFilter 1: ON PK Fc 1000 Hz Gain 4 dB Q 1\r\n";
+
+TEST_F(StartUpTest, ACurveFileNamedAtStartGoesToTheEqPageNotToThePresetReader) {
+    const std::string curve = presetPath_ + "-curve.txt";
+    fwtest::WriteAll(curve, kCurve);
+    StartCard(sim::Edition::Quintor);
+    auto app = NewApp({"/minimize", curve});
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(log_.curveImports, std::vector<std::string>{curve});
+    EXPECT_TRUE(boxes_.empty());
+    app->ExitInstance(0);
+
+    // A preset file still goes to the preset reader.
+    {
+        CCardMixer writer;
+        ASSERT_TRUE(writer.CreateMixer());
+        ASSERT_TRUE(SavePresetFile(writer, presetPath_.c_str()));
+    }
+    log_ = SheetLog();
+    auto second = NewApp({presetPath_});
+    ASSERT_TRUE(second->InitInstance());
+    EXPECT_TRUE(log_.curveImports.empty());
+    second->ExitInstance(0);
+    ::DeleteFileA(curve.c_str());
+}
+
+TEST_F(StartUpTest, ASecondStartHandsItsCurveFileToTheRunningCopy) {
+    char folder[MAX_PATH] = {};
+    ::GetTempPathA(sizeof folder, folder);
+    const std::string name = "hand-over-" + std::to_string(::GetCurrentProcessId()) + ".txt";
+    const std::string curve = std::string(folder) + name;
+    fwtest::WriteAll(curve, kCurve);
+    char previous[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(sizeof previous, previous);
+    ASSERT_TRUE(::SetCurrentDirectoryA(folder));
+    StartCard(sim::Edition::Quintor);
+    {
+        CCardMixer writer;
+        ASSERT_TRUE(writer.CreateMixer());
+        ASSERT_TRUE(SavePresetFile(writer, presetPath_.c_str()));
+    }
+    fw::Scoped<HandOverWindow> running;
+    ASSERT_TRUE(running.Create("Quintor 5.1+", IPanelSheet::kWindowStyle, 0, nullptr, 0, 0, 300, 200));
+
+    // Named relative to the second start's folder: the running copy gets the whole path.
+    auto app = NewApp({name});
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->ExitInstance(0), 0);
+    ASSERT_EQ(running.received.size(), 1u);
+    EXPECT_EQ(running.received[0].first, kCurveFileHandOver);
+    EXPECT_EQ(running.received[0].second, curve + std::string(1, '\0'));
+    EXPECT_TRUE(::IsWindowVisible(running.Handle()));
+    EXPECT_EQ(sheetsBuilt_, 0);
+    EXPECT_TRUE(boxes_.empty());
+
+    // A preset file, a missing file: nothing is handed over.
+    for (const std::string& other : {presetPath_, curve + ".missing"}) {
+        auto again = NewApp({other});
+        EXPECT_FALSE(again->InitInstance());
+        again->ExitInstance(0);
+    }
+    EXPECT_EQ(running.received.size(), 1u);
+    ::SetCurrentDirectoryA(previous);
+    ::DeleteFileA(curve.c_str());
+}
+
+TEST(CurveHandOver, OnlyTheOneFormIsTaken) {
+    struct Case {
+        ULONG_PTR kind;
+        std::string bytes;
+        bool taken;
+    };
+    const std::string good = "C:\\users\\me\\curve.txt";
+    const Case cases[] = {
+        {kCurveFileHandOver, good + '\0', true},
+        {kCurveFileHandOver, "\\\\server\\share\\curve.txt" + std::string(1, '\0'), true},
+        {kCurveFileHandOver + 1, good + '\0', false},                       // another kind of data
+        {kCurveFileHandOver, good, false},                                  // not terminated
+        {kCurveFileHandOver, std::string("C:\\a\0b.txt", 10) + '\0', false},  // a zero inside
+        {kCurveFileHandOver, "curve.txt" + std::string(1, '\0'), false},    // relative to the sender
+        {kCurveFileHandOver, "C:curve.txt" + std::string(1, '\0'), false},
+        {kCurveFileHandOver, "C:\\" + std::string(300, 'x') + '\0', false},  // longer than a path
+        {kCurveFileHandOver, std::string(1, '\0'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::string bytes = c.bytes;
+        COPYDATASTRUCT data = {c.kind, static_cast<DWORD>(bytes.size()), bytes.data()};
+        std::string path = "untouched";
+        EXPECT_EQ(HandedOverCurveFile(data, path), c.taken);
+        EXPECT_EQ(path, c.taken ? bytes.substr(0, bytes.size() - 1) : "untouched");
+    }
+    COPYDATASTRUCT empty = {kCurveFileHandOver, 10, nullptr};
+    std::string path;
+    EXPECT_FALSE(HandedOverCurveFile(empty, path));
 }
 
 }  // namespace

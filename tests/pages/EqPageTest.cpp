@@ -6,17 +6,28 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GuiObjectCount.h"
 #include "PagesFixture.h"
 #include "PixelCanvas.h"
+#include "app/CurveHandOver.h"
 #include "app/PresetFiles.h"
 #include "driver/PropertyChannel.h"
+#include "framework/ErrorText.h"
+#include "framework/Format.h"
 #include "framework/MessageBox.h"
+#include "framework/ResourceChain.h"
+#include "resources/resource.h"
 #include "mixer/MixerPresetSection.h"
+#include "pages/EqCurveFile.h"
 #include "pages/PageEq.h"
 #include "sim/CardSetUp.h"
 #include "sim/SimDriver.h"
@@ -575,6 +586,270 @@ TEST_F(EqPageTest, TheBravaEditionHasThePageToo) {
     EXPECT_FALSE(Checked(Item(kEnable)));
     EXPECT_FALSE(Enabled(Item(kFirstSlider)));
     EXPECT_EQ(Selected(), "Flat");
+}
+
+// Equalizer curves of other programs. The example files lie beside the test
+// program; an import is copied to a file of the test's own name first.
+class EqCurvePageTest : public EqPageTest {
+protected:
+    void TearDown() override {
+        for (const std::string& file : files_) ::DeleteFileA(file.c_str());
+        EqPageTest::TearDown();
+    }
+    // A copy of example `example` in the temporary folder as `name`.
+    std::string Copy(const std::string& example, const std::string& name) {
+        char path[MAX_PATH];
+        const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+        std::string folder(path, length);
+        folder.resize(folder.find_last_of('\\') + 1);
+        std::ifstream in(folder + "eq-examples\\" + example, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_FALSE(bytes.str().empty()) << example;
+        char temp[MAX_PATH] = {};
+        ::GetTempPathA(sizeof temp, temp);
+        const std::string copy = std::string(temp) + name;
+        std::ofstream(copy, std::ios::binary) << bytes.str();
+        files_.push_back(copy);
+        return copy;
+    }
+    std::vector<int> SliderGains() {
+        std::vector<int> gains;
+        for (int band = 0; band < 10; ++band) gains.push_back(-Position(band) / 10);
+        return gains;
+    }
+    static std::vector<signed char> AsBytes(const std::vector<int>& gains) {
+        return std::vector<signed char>(gains.begin(), gains.end());
+    }
+    // The menu the page shows for a context-menu message to `target`: its
+    // items' texts, read while it is open and then closed as Escape would;
+    // empty when no menu opened.
+    std::vector<std::string> ContextMenu(HWND target, LPARAM where) {
+        menuTexts_.clear();
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, ReadOpenMenu);
+        ::SendMessageA(target, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target), where);
+        ::KillTimer(nullptr, timer);
+        return menuTexts_;
+    }
+    static void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR, DWORD) {
+        HWND popup = ::FindWindowA("#32768", nullptr);
+        if (popup == nullptr || !::IsWindowVisible(popup)) return;
+        HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(popup, MN_GETHMENU, 0, 0));
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            menuTexts_.emplace_back(text);
+        }
+        ::EndMenu();
+    }
+    static LPARAM ScreenPoint(HWND window) {
+        RECT rect{};
+        ::GetWindowRect(window, &rect);
+        return MAKELPARAM(rect.left + 3, rect.top + 3);
+    }
+
+    std::vector<std::string> files_;
+    static std::vector<std::string> menuTexts_;
+};
+std::vector<std::string> EqCurvePageTest::menuTexts_;
+
+TEST_F(EqCurvePageTest, AnImportMakesANewPresetNeverOverwritesOneAndSaysHowCloseItCame) {
+    ShowEq(true, false);
+    Pick("Rock");
+    const std::size_t reloads = Reloads();
+    const std::string file = Copy("headphone-parametric.txt", "Headphone HD 600.txt");
+    ASSERT_TRUE(Eq().ImportCurveFile(file));
+    const std::vector<int> fitted = Eq().LastFit().gains;
+    ASSERT_EQ(fitted.size(), 10u);
+    // A new preset, selected and applied: the sliders, the working set, the
+    // preset's key and the driver all hold the fitted gains.
+    EXPECT_EQ(Selected(), "Headphone HD 600");
+    EXPECT_EQ(SliderGains(), fitted);
+    EXPECT_EQ(Gains(kCurrentSet), AsBytes(fitted));
+    EXPECT_EQ(Gains(kBandKey + "\\Headphone HD 600"), AsBytes(fitted));
+    EXPECT_EQ(testreg::Read(kCurrentSet, "Name").Text(), "Headphone HD 600");
+    EXPECT_GT(Reloads(), reloads);
+    EXPECT_EQ(std::vector<signed char>(sim::SimulatedDriverState().eqGains.begin(), sim::SimulatedDriverState().eqGains.end()),
+              AsBytes(fitted));
+    EXPECT_EQ(Buttons(), "---D");
+    // Rock is as it was.
+    EXPECT_EQ(Gains(kBandKey + "\\Rock"), (std::vector<signed char>{5, 4, 2, -1, -2, 0, 2, 4, 5, 5}));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    // Not the sheet's caption, by which a second start finds the running copy.
+    EXPECT_EQ(boxes_[0].caption, TextOf(Sheet().Handle()) + " Control Panel");
+    const std::string rms = fw::Format("%.1f", Eq().LastFit().rmsError);
+    const std::string centre = fw::Format("%.1f", Eq().LastFit().centreRmsError);
+    EXPECT_EQ(boxes_[0].text, "The preset \x93Headphone HD 600\x94 was made from this file:\n" + file +
+                                  "\n\nDistance from the file's curve: " + rms +
+                                  " dB (RMS); reading the curve at the band centres would give " + centre +
+                                  " dB.\nBands held at the \xB1" "10 dB limit: 16 kHz.");
+
+    // Again, and under a name that differs only in case: new names each time.
+    ASSERT_TRUE(Eq().ImportCurveFile(file));
+    EXPECT_EQ(Selected(), "Headphone HD 600 (2)");
+    ASSERT_TRUE(Eq().ImportCurveFile(Copy("off-and-comments.txt", "ROCK.txt")));
+    EXPECT_EQ(Selected(), "ROCK (2)");
+    EXPECT_EQ(Gains(kBandKey + "\\Rock"), (std::vector<signed char>{5, 4, 2, -1, -2, 0, 2, 4, 5, 5}));
+    // Filters the equalizer cannot follow are named.
+    EXPECT_NE(boxes_.back().text.find("Filters left out, as this equalizer cannot follow them: line 7 (LP), "
+                                      "line 8 (HP), line 12 (NO)."),
+              std::string::npos)
+        << boxes_.back().text;
+    EXPECT_EQ(ListedNames().size(), 9u);
+
+    // The name is kept within the store's limit, also with its number.
+    const std::string longName(120, 'n');
+    ASSERT_TRUE(Eq().ImportCurveFile(Copy("room-graphic.txt", longName + ".txt")));
+    EXPECT_EQ(Selected(), std::string(99, 'n'));
+    ASSERT_TRUE(Eq().ImportCurveFile(Copy("room-graphic.txt", longName + ".txt")));
+    EXPECT_EQ(Selected(), std::string(95, 'n') + " (2)");
+}
+
+TEST_F(EqCurvePageTest, AFileThatCannotBeReadChangesNothing) {
+    ShowEq(true, false);
+    Pick("Jazz");
+    Drag(2, -60);
+    const std::vector<signed char> working = Gains(kCurrentSet);
+    const std::vector<std::string> names = ListedNames();
+    const std::size_t reloads = Reloads();
+    const std::string comma = Copy("decimal-comma.txt", "comma.txt");
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(sizeof temp, temp);
+    const std::string missing = std::string(temp) + "no-such-curve.txt";
+    const std::string empty = Copy("decimal-comma.txt", "empty.txt");
+    std::ofstream(empty, std::ios::binary | std::ios::trunc) << "# nothing here\r\n";
+    const std::string large = Copy("decimal-comma.txt", "large.txt");
+    std::ofstream(large, std::ios::binary | std::ios::trunc) << std::string(eqcurve::kMaxFileBytes + 10, '#');
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {comma, "Line 2 cannot be read:\nFilter 1: ON PK Fc 1000 Hz Gain 3,5 dB Q 1,41"},
+        {missing, fw::SystemErrorText(ERROR_FILE_NOT_FOUND)},
+        {empty, "The file holds no equalizer settings (no Preamp, Filter or GraphicEQ line)."},
+        {large, "The file is too large to hold equalizer settings."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        boxes_.clear();
+        EXPECT_FALSE(Eq().ImportCurveFile(c.path));
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, "The equalizer settings could not be imported:\n" + c.path + "\n\n" + c.reason);
+        EXPECT_EQ(boxes_[0].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+        EXPECT_EQ(Gains(kCurrentSet), working);
+        EXPECT_EQ(ListedNames(), names);
+        EXPECT_EQ(Reloads(), reloads);
+        EXPECT_EQ(Selected(), "Jazz");
+        EXPECT_EQ(Buttons(), "-SRD");
+    }
+}
+
+TEST_F(EqCurvePageTest, ExportWritesTheEqualizersOwnCurveWhichImportsAsTheSameGains) {
+    ShowEq(true, false);
+    Pick("Rock");
+    Drag(9, 100);  // -10 dB at 16 kHz, unsaved: the sliders are exported
+    const std::vector<int> gains = {5, 4, 2, -1, -2, 0, 2, 4, 5, -10};
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(sizeof temp, temp);
+    const std::string file = std::string(temp) + "Rock export.txt";
+    files_.push_back(file);
+    ASSERT_TRUE(Eq().ExportCurveFile(file));
+    EXPECT_TRUE(boxes_.empty());
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    EXPECT_EQ(text.rfind("GraphicEQ: 20 ", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 14), "; 20000 -1.6\r\n") << text;  // the -10 dB band's skirt
+    EXPECT_EQ(std::count(text.begin(), text.end(), ';'), 126);
+
+    Pick("Flat");
+    ASSERT_TRUE(Eq().ImportCurveFile(file));
+    EXPECT_EQ(Selected(), "Rock export");
+    EXPECT_EQ(SliderGains(), gains);
+    EXPECT_LT(Eq().LastFit().rmsError, 0.1);
+
+    // A folder that is not there: the user is told, nothing is left behind.
+    boxes_.clear();
+    const std::string nowhere = std::string(temp) + "no-such-folder\\curve.txt";
+    EXPECT_FALSE(Eq().ExportCurveFile(nowhere));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "The equalizer curve could not be exported:\n" + nowhere + "\n\n" +
+                                  fw::SystemErrorText(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(EqCurvePageTest, ADroppedFileIsImported) {
+    ShowEq(true, false);
+    EXPECT_NE(::GetWindowLongA(Eq().Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    const std::string file = Copy("room-graphic.txt", "Living room.txt");
+    // What the shell hands a window a file is dropped on.
+    const std::size_t size = sizeof(DROPFILES) + file.size() + 2;
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    ASSERT_NE(memory, nullptr);
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), file.c_str(), file.size());
+    ::GlobalUnlock(memory);
+    ::SendMessageA(Eq().Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    EXPECT_EQ(Selected(), "Living room");
+    EXPECT_EQ(SliderGains(), Eq().LastFit().gains);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text.rfind("The preset \x93Living room\x94 was made", 0), 0u) << boxes_[0].text;
+}
+
+TEST_F(EqCurvePageTest, TheContextMenuOfThePresetsBoxAndFrame) {
+    ShowEq(true, false);
+    const std::vector<std::string> items = {"&Import...", "&Export..."};
+    HWND box = Item(kPresetBox);
+    HWND field = ::GetWindow(box, GW_CHILD);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(ContextMenu(box, ScreenPoint(box)), items);
+    EXPECT_EQ(ContextMenu(field, ScreenPoint(field)), items);  // the name field's right click
+    EXPECT_EQ(ContextMenu(Item(1099), ScreenPoint(Item(1099))), items);
+    EXPECT_EQ(ContextMenu(box, -1), items);  // the keyboard's menu key
+    // Elsewhere on the page: no menu.
+    EXPECT_TRUE(ContextMenu(Item(kFirstSlider), ScreenPoint(Item(kFirstSlider))).empty());
+    EXPECT_TRUE(ContextMenu(Item(kEnable), ScreenPoint(Item(kEnable))).empty());
+    EXPECT_TRUE(boxes_.empty());
+
+    // Each language has the two items.
+    for (LANGID language : {0x0407, 0x040C, 0x0410, 0x0413, 0x0C0A}) {
+        for (UINT id : {IDS_EQ_IMPORT, IDS_EQ_EXPORT}) {
+            EXPECT_TRUE(fw::Resources().HasText(id, language)) << language << " " << id;
+            EXPECT_NE(fw::Resources().Text(id, language), fw::Resources().Text(id, 0x0409)) << language;
+        }
+    }
+}
+
+TEST_F(EqCurvePageTest, ACurveHandedOverByASecondStartShowsTheEqPageWithIt) {
+    ShowEq(true, false);
+    ASSERT_TRUE(Sheet().SetActivePage(0));
+    const std::string file = Copy("fixed-band.txt", "Fixed bands.txt");
+    std::string bytes = file + '\0';
+    COPYDATASTRUCT data = {kCurveFileHandOver, static_cast<DWORD>(bytes.size()), bytes.data()};
+    ::ShowWindow(Sheet().Handle(), SW_MINIMIZE);
+    EXPECT_EQ(Sheet().Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), TRUE);
+    // The sender is answered first; the import follows.
+    EXPECT_TRUE(boxes_.empty());
+    fw::Application::PumpPending();
+    EXPECT_EQ(Sheet().ActivePage(), &Eq());
+    EXPECT_FALSE(::IsIconic(Sheet().Handle()));
+    EXPECT_EQ(Selected(), "Fixed bands");
+    EXPECT_EQ(SliderGains(), Eq().LastFit().gains);
+    EXPECT_EQ(boxes_.size(), 1u);
+
+    // Another kind of data, or a relative path: refused, nothing imported.
+    const std::vector<std::string> names = ListedNames();
+    data.dwData = kCurveFileHandOver + 1;
+    EXPECT_EQ(Sheet().Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), FALSE);
+    std::string relative = "Fixed bands.txt" + std::string(1, '\0');
+    COPYDATASTRUCT other = {kCurveFileHandOver, static_cast<DWORD>(relative.size()), relative.data()};
+    EXPECT_EQ(Sheet().Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other)), FALSE);
+    fw::Application::PumpPending();
+    EXPECT_EQ(ListedNames(), names);
+    EXPECT_EQ(boxes_.size(), 1u);
 }
 
 }  // namespace

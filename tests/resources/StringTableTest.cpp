@@ -212,7 +212,7 @@ TEST_P(StringTableTest, FileFiltersKeepTheirPatterns) {
         }
         return result;
     };
-    for (UINT id : {IDS_SAMPLE_SET_FILTER, IDS_PRESET_FILTER}) {
+    for (UINT id : {IDS_SAMPLE_SET_FILTER, IDS_PRESET_FILTER, IDS_EQ_FILE_FILTER}) {
         std::wstring filter = StringOf(Id(), id);
         ASSERT_GE(filter.size(), 2u) << id;
         EXPECT_EQ(filter.substr(filter.size() - 2), L"||") << id;
