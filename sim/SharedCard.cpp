@@ -102,6 +102,7 @@ void SharedCard::LoadPersisted() {
         const std::string path = std::string(kSharedCardKey) + "\\" + EditionKeyName(edition);
         state.mixerReady = ReadBlock(path, "Mixer", &state.mixer, sizeof state.mixer) ? 1 : 0;
         state.driverSaved = ReadBlock(path, "Driver", &state.saved, sizeof state.saved) ? 1 : 0;
+        state.legacySaved = ReadBlock(path, "LegacyDriver", &state.legacyKept, sizeof state.legacyKept) ? 1 : 0;
     }
 }
 
@@ -156,6 +157,9 @@ void SharedCard::Persist(Edition edition) {
     if (state->driverReady)
         RegSetValueExA(key, "Driver", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&state->driver),
                        sizeof state->driver);
+    if (state->legacyReady)
+        RegSetValueExA(key, "LegacyDriver", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&state->legacy),
+                       sizeof state->legacy);
     RegCloseKey(key);
 }
 
