@@ -18,8 +18,10 @@ void ClearRefusals(SharedRefusal (&table)[kSharedRefusals], DWORD device) {
         if (device == 0 || entry.device == device) entry = SharedRefusal{};
 }
 
-const SharedRefusal* MatchRefusal(SharedRefusal (&table)[kSharedRefusals], const RefusalKey& key) {
+const SharedRefusal* MatchRefusal(SharedRefusal (&table)[kSharedRefusals], const RefusalKey& key,
+                                  bool* counted) {
     const SharedRefusal* refusing = nullptr;
+    if (counted != nullptr) *counted = false;
     for (SharedRefusal& rule : table) {
         if (!rule.used || rule.device != key.device || rule.code != key.code) continue;
         if (rule.command != 0 && rule.command != key.command) continue;
@@ -27,6 +29,7 @@ const SharedRefusal* MatchRefusal(SharedRefusal (&table)[kSharedRefusals], const
             (!key.hasArguments || key.arguments[rule.argument - 1] != rule.argumentValue))
             continue;
         ++rule.matched;
+        if (counted != nullptr) *counted = true;
         if ((rule.nth == 0 || rule.matched == rule.nth) && refusing == nullptr) refusing = &rule;
     }
     return refusing;

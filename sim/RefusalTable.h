@@ -22,9 +22,10 @@ struct RefusalKey {
 bool AddRefusal(SharedRefusal (&table)[kSharedRefusals], const SharedRefusal& rule);
 // Empties the table, or only the rules of one device kind (0: all).
 void ClearRefusals(SharedRefusal (&table)[kSharedRefusals], DWORD device = 0);
-// Counts the request on every rule it matches; the first rule that refuses it,
-// or null.
-const SharedRefusal* MatchRefusal(SharedRefusal (&table)[kSharedRefusals], const RefusalKey& key);
+// Counts the request on every rule it matches (counted: whether any did);
+// the first rule that refuses it, or null.
+const SharedRefusal* MatchRefusal(SharedRefusal (&table)[kSharedRefusals], const RefusalKey& key,
+                                  bool* counted = nullptr);
 // Rules in use.
 size_t RefusalCount(const SharedRefusal (&table)[kSharedRefusals]);
 

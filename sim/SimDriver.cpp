@@ -29,6 +29,10 @@ public:
     // Shared card: the card to lock around a use of the state; null for a
     // driver of this process.
     SharedCard* LockShared() const { return shared_ != Edition::None ? SharedCard::Get() : nullptr; }
+    // Shared card, inside its lock: keeps the card's state (its refusals too).
+    void PersistShared() {
+        if (shared_ != Edition::None) SharedCard::Get()->Persist(shared_);
+    }
     // Shared card, inside its lock: the state read from, and written back to,
     // the card's memory (and kept when it changed).
     void Pull();
@@ -270,6 +274,7 @@ BOOL SimulatedDriver::CloseHandle(HANDLE device) {
 // Every refusal counts the requests it matches, also when another one
 // refuses the request first. Inside the shared card's lock.
 const SharedRefusal* SimulatedDriver::RefusalFor(DWORD code, const void* input, DWORD inputLength) {
+    bool counted = false;
     RefusalKey key;
     key.device = kRefuseWdm;
     key.code = code;
@@ -280,7 +285,10 @@ const SharedRefusal* SimulatedDriver::RefusalFor(DWORD code, const void* input, 
         key.hasArguments = true;
         for (size_t i = 0; i < 4; ++i) key.arguments[i] = words[2 + i];
     }
-    return MatchRefusal(Refusals(), key);
+    const SharedRefusal* refusing = MatchRefusal(Refusals(), key, &counted);
+    // The count of an "only the n-th" rule goes on in the next program too.
+    if (counted) PersistShared();
+    return refusing;
 }
 
 void SimulatedDriver::Record(DriverRequest request) {
@@ -372,13 +380,16 @@ bool RefuseDriverRequest(const DriverRefusal& refusal) {
     rule.status = refusal.status;
     rule.nth = refusal.nth;
     SharedCard::Lock lock(driver.LockShared());
-    return AddRefusal(driver.Refusals(), rule);
+    const bool added = AddRefusal(driver.Refusals(), rule);
+    driver.PersistShared();
+    return added;
 }
 
 void ClearDriverRefusals() {
     SimulatedDriver& driver = Driver();
     SharedCard::Lock lock(driver.LockShared());
     ClearRefusals(driver.Refusals(), kRefuseWdm);
+    driver.PersistShared();
 }
 
 std::vector<DriverRefusal> DriverRefusals() {

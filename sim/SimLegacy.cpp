@@ -244,6 +244,11 @@ public:
         if (shared_ && std::memcmp(&before, &Fields(), sizeof before) != 0) SharedCard::Get()->Persist(Edition::Legacy);
     }
 
+    // Inside the lock: keeps the card's state (its refusals too).
+    void PersistShared() {
+        if (shared_) SharedCard::Get()->Persist(Edition::Legacy);
+    }
+
     void SetPresent(bool engine, bool message) {
         enginePresent_ = engine;
         messagePresent_ = message;
@@ -363,7 +368,10 @@ BOOL SimulatedLegacyDriver::DeviceIoControl(HANDLE device, DWORD code, void* inp
         const bool wellFormed = readable && (!message || (code == legacy::kMessageCode && inputLength == 24 &&
                                                           request.Word(0) == 24));
         if (message && wellFormed) key.code = request.Word(1);
-        if (const SharedRefusal* refusal = MatchRefusal(Refusals(), key)) {
+        bool counted = false;
+        const SharedRefusal* refusal = MatchRefusal(Refusals(), key, &counted);
+        if (counted) PersistShared();
+        if (refusal != nullptr) {
             if (refusal->status != legacy::kStatusPending) *status = refusal->status;
         } else if (!wellFormed) {
             *status = LEGACY_STATUS_BAD_REQUEST;
@@ -442,7 +450,9 @@ bool RefuseLegacyRequest(DWORD request, DWORD nth, DWORD status) {
     rule.nth = nth;
     SimulatedLegacyDriver& driver = Driver();
     SharedCard::Lock lock(driver.LockShared());
-    return AddRefusal(driver.Refusals(), rule);
+    const bool added = AddRefusal(driver.Refusals(), rule);
+    driver.PersistShared();
+    return added;
 }
 
 void ClearLegacyRefusals() {
@@ -450,6 +460,7 @@ void ClearLegacyRefusals() {
     SharedCard::Lock lock(driver.LockShared());
     ClearRefusals(driver.Refusals(), kRefuseLegacyMessage);
     ClearRefusals(driver.Refusals(), kRefuseLegacyEngine);
+    driver.PersistShared();
 }
 
 std::vector<SharedRefusal> LegacyRefusals() {
