@@ -30,6 +30,14 @@ UINT PageOfParameters(const char* parameters) {
     return page;
 }
 
+// A wide parameter text in the ANSI code page, at most a line long.
+std::string Narrow(const wchar_t* text) {
+    char narrow[512] = {};
+    if (::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr) == 0) narrow[0] = '\0';
+    narrow[sizeof narrow - 1] = '\0';
+    return narrow;
+}
+
 // Clears a pointer to the running window when the run ends, however it ends.
 class RunningScope {
 public:
@@ -134,7 +142,7 @@ LONG CControlPanelApp::OnCplMessage(HWND controlPanel, UINT message, LPARAM firs
     default:
         break;
     }
-    if (message < CPL_INQUIRE || message > CPL_STARTWPARMSA) return 1;
+    if (message < CPL_INQUIRE || message > CPL_STARTWPARMSW) return 1;
     // The index the Control Panel got from CPL_GETCOUNT; any other names no applet.
     CCPApplet* applet = first >= 0 && first <= INT_MAX ? Applet(static_cast<int>(first)) : nullptr;
     if (applet == nullptr || (second == 0 && (message == CPL_INQUIRE || message == CPL_NEWINQUIRE))) return 1;
@@ -152,6 +160,15 @@ LONG CControlPanelApp::OnCplMessage(HWND controlPanel, UINT message, LPARAM firs
     case CPL_STARTWPARMSA:
         applet->OnRun(controlPanel, reinterpret_cast<const char*>(second));
         return 1;
+    case CPL_STARTWPARMSW: {
+        // The NT shell's runner starts every applet this way (with an empty
+        // text when it has none): answered as "handled", so it must run the
+        // applet like the ANSI form, or nothing would open.
+        std::string parameters;
+        if (second != 0) parameters = Narrow(reinterpret_cast<const wchar_t*>(second));
+        applet->OnRun(controlPanel, parameters.c_str());
+        return 1;
+    }
     default:
         return 1;
     }

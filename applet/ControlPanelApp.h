@@ -62,8 +62,8 @@ public:
     ~CControlPanelApp() override;
 
     // What CPlApplet hands on: the Control Panel's window, message and its two
-    // parameters. Messages that name an applet (CPL_INQUIRE ... CPL_STARTWPARMS)
-    // with no such applet answer 1.
+    // parameters. Messages that name an applet (CPL_INQUIRE ... CPL_STARTWPARMS,
+    // ANSI and wide) with no such applet answer 1.
     virtual LONG OnCplMessage(HWND controlPanel, UINT message, LPARAM first, LPARAM second);
     // CPL_INIT: nonzero when at least one applet is registered.
     virtual LONG OnInit();

@@ -170,8 +170,9 @@ TEST_F(CplHostTest, ADoubleClickRunsTheSheetUntilItIsClosedAndEveryRunGivesBackW
         EXPECT_TRUE(seen.shown);
         EXPECT_EQ(seen.caption, kSheetCaption);
         EXPECT_EQ(seen.currentTab, 0);
-        ASSERT_GE(seen.tabs, 1);
-        EXPECT_EQ(seen.tabTexts.front(), "&Playback");
+        // The pages in tab order, with the captions of the library.
+        EXPECT_EQ(seen.tabTexts, (std::vector<std::string>{"&Playback", "&Record", "&Digital", "&EQ", "&MIDI",
+                                                            "3D &Settings", "M&isc"}));
         EXPECT_EQ(applet.Send(CPL_STOP), 0);
         EXPECT_EQ(applet.Send(CPL_EXIT), 0);
         // The first run may leave what lives as long as the module (its
@@ -197,6 +198,17 @@ TEST_F(CplHostTest, StartingWithParametersOpensThePageTheyNumber) {
         SCOPED_TRACE(c.parameters);
         SheetSeen seen;
         EXPECT_EQ(applet.Run(CPL_STARTWPARMSA, reinterpret_cast<LPARAM>(c.parameters), seen), 1);
+        EXPECT_TRUE(seen.shown);
+        EXPECT_EQ(seen.currentTab, c.page);
+    }
+    // The wide form the NT shell's runner sends, with and without a number.
+    const struct {
+        const wchar_t* parameters;
+        int page;
+    } wide[] = {{L"3", 3}, {L"", 0}};
+    for (const auto& c : wide) {
+        SheetSeen seen;
+        EXPECT_EQ(applet.Run(CPL_STARTWPARMSW, reinterpret_cast<LPARAM>(c.parameters), seen), 1);
         EXPECT_TRUE(seen.shown);
         EXPECT_EQ(seen.currentTab, c.page);
     }
