@@ -1,0 +1,193 @@
+// The applet's sheet and its own pages (Playback, Record, 3D settings) on a
+// legacy card of this process: the binding by place in the driver's fixed
+// topology, the message box of a topology they were not made for, and the
+// 3D settings page's boxes and radios against the speaker store.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "LegacyFixture.h"
+#include "applet/AppletSheet.h"
+#include "applet/PagePlayback.h"
+#include "applet/PageRecord.h"
+#include "applet/PageSettings.h"
+#include "framework/Application.h"
+#include "sim/SimMixer.h"
+
+namespace {
+
+class AppletPagesTest : public LegacyTest {
+protected:
+    AppletPagesTest() {
+        // The templates and texts come from the applet's resource library.
+        library_ = ::LoadLibraryExA(fwtest::BuildTreePath(BRAVA_RESOURCE_DLL).c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE);
+        app_.Resources().AddFirst(library_);
+    }
+    ~AppletPagesTest() override {
+        sheet_.reset();
+        app_.Resources().Clear();
+        if (library_ != nullptr) ::FreeLibrary(library_);
+    }
+
+    // The sheet on the card, created with every page's window.
+    void ShowSheet() {
+        ASSERT_NE(library_, nullptr);
+        auto card = OpenCard();
+        ASSERT_NE(card, nullptr);
+        card_ = card.get();
+        sheet_ = std::make_unique<fw::Scoped<applet::CQVP4Sheet>>(std::move(card));
+        ASSERT_TRUE(sheet_->CreateModeless(nullptr));
+        for (int i = sheet_->PageCount() - 1; i >= 0; --i) sheet_->SetActivePage(i);
+    }
+    applet::CQVP4PagePlayback& Playback() {
+        return *static_cast<applet::CQVP4PagePlayback*>(sheet_->PageOf(applet::AppletPage::kPlayback));
+    }
+    applet::CQVP4PageRecord& Record() {
+        return *static_cast<applet::CQVP4PageRecord*>(sheet_->PageOf(applet::AppletPage::kRecord));
+    }
+    applet::CQVP4PageSettings& Settings() {
+        return *static_cast<applet::CQVP4PageSettings*>(sheet_->PageOf(applet::AppletPage::kSettings));
+    }
+    // The id of the control `index` of a line (source -1: the destination itself).
+    DWORD ControlId(int destination, int source, int index) {
+        MixerControlRecord* control = nullptr;
+        const bool found = source < 0 ? card_->GetDestinationControl(destination, index, control)
+                                      : card_->GetControl(destination, source, index, control);
+        return found && control != nullptr ? control->control.dwControlID : 0;
+    }
+
+    fw::Application app_;
+    HMODULE library_ = nullptr;
+    CLegacyCardMixer* card_ = nullptr;
+    std::unique_ptr<fw::Scoped<applet::CQVP4Sheet>> sheet_;
+};
+
+// Sources 1 and 2 (wave, synthesizer) have their volume at index 1 and their
+// mute at index 0; every other line the other way round.
+TEST_F(AppletPagesTest, ThePlaybackColumnsTakeTheirControlsByPlace) {
+    ShowSheet();
+    EXPECT_TRUE(Playback().Bound());
+    const struct {
+        int column, source, volume, mute;
+        const char* label;
+    } columns[] = {{0, -1, 0, 1, "Master"}, {1, 0, 0, 1, "Rear"}, {2, 1, 1, 0, "Wave"}, {3, 2, 1, 0, "Synth"},
+                   {4, 3, 0, 1, "Aux"},     {5, 4, 0, 1, "CD"},   {6, 5, 0, 1, "Line"}, {7, 6, 0, 1, "Mic"}};
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Playback().Slider(c.column).CMixerLink::ControlId(), ControlId(0, c.source, c.volume));
+        EXPECT_EQ(Playback().Mute(c.column).CMixerLink::ControlId(), ControlId(0, c.source, c.mute));
+        EXPECT_EQ(Playback().Label(c.column).Text(), c.label);
+        EXPECT_EQ(Playback().Mute(c.column).Text(), "Mute");
+    }
+    EXPECT_EQ(Playback().Boost().CMixerLink::ControlId(), ControlId(0, 6, 2));
+    EXPECT_TRUE(boxes_.empty());
+}
+
+// Each source switch is the multiplexer's item of its own index, named after
+// the source's level control.
+TEST_F(AppletPagesTest, TheRecordSourcesAreTheMultiplexersItemsInOrder) {
+    ShowSheet();
+    EXPECT_TRUE(Record().Bound());
+    const char* names[] = {"Aux", "CD", "Line", "Mic", "Mix"};
+    for (int i = 0; i < applet::CQVP4PageRecord::kSources; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(Record().Source(i).CMixerLink::ControlId(), ControlId(1, -1, 0));
+        EXPECT_EQ(Record().Source(i).ItemIndex(), static_cast<DWORD>(i));
+        EXPECT_EQ(Record().Source(i).Text(), names[i]);
+        EXPECT_EQ(Record().Slider(i).CMixerLink::ControlId(), ControlId(1, i, 0));
+    }
+    EXPECT_EQ(Record().Boost().CMixerLink::ControlId(), ControlId(1, 3, 1));
+    // Choosing a source sets its item, as another program sees it.
+    ::SendMessageA(Record().Source(2).Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(sim::ControlValues(0, ControlId(1, -1, 0)), (std::vector<LONG>{0, 0, 1, 0, 0}));
+}
+
+// A driver whose mixer is not the legacy driver's: the page says so and
+// stays empty; the other pages are there all the same.
+TEST_F(AppletPagesTest, AnotherTopologyIsRefusedWithAMessageAndAnEmptyPage) {
+    const struct {
+        int destination;
+        int delta;  // sources added (+1) or taken away (-1)
+        const char* message;
+    } cases[] = {{1, +1, "Error getting record Configuration: Pleas Check Driver & Appliction Version!"},
+                 {1, -1, "Error getting record Configuration: Pleas Check Driver & Appliction Version!"},
+                 {0, -1, "Error getting playback Configuration: Please Check Driver & Appliction Version!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<sim::DeviceSpec> devices = sim::EditionDevices(sim::Edition::Legacy);
+        auto& sources = devices[0].destinations[static_cast<std::size_t>(c.destination)].sources;
+        if (c.delta > 0)
+            sources.push_back(sources.back());
+        else
+            sources.pop_back();
+        sim::InstallDevices(devices);
+        boxes_.clear();
+        ShowSheet();
+        EXPECT_EQ(boxes_, std::vector<std::string>{c.message});
+        EXPECT_EQ(sheet_->PageCount(), applet::kAppletPageCount);
+        if (c.destination == 1) {
+            EXPECT_FALSE(Record().Bound());
+            EXPECT_EQ(Record().Slider(0).CMixerLink::ControlId(), 0u);
+            EXPECT_TRUE(Playback().Bound());
+        } else {
+            EXPECT_FALSE(Playback().Bound());
+            EXPECT_EQ(Playback().Slider(0).CMixerLink::ControlId(), 0u);
+            EXPECT_TRUE(Record().Bound());
+        }
+        sheet_.reset();
+    }
+}
+
+TEST_F(AppletPagesTest, TheSettingsPageShowsTheSpeakerStoreAndPassesClicksOn) {
+    ShowSheet();
+    applet::CQVP4PageSettings& page = Settings();
+    CLegacySpeakerStore& store = card_->Speakers();
+    using P = applet::CQVP4PageSettings;
+    auto checked = [&](int id) { return page.Button(id).Check() == BST_CHECKED; };
+    auto enabled = [&](int id) { return ::IsWindowEnabled(page.Button(id).Handle()) != FALSE; };
+    // The speaker radios follow the mode.
+    const struct {
+        int radio;
+        DWORD mode;
+    } radios[] = {{P::kQuad, CLegacySpeakerStore::kCodeQuad},
+                  {P::kHeadphones, CLegacySpeakerStore::kCodeHeadphones},
+                  {P::kStereo, CLegacySpeakerStore::kCodeStereo}};
+    for (const auto& r : radios) {
+        ::SendMessageA(page.Button(r.radio).Handle(), BM_CLICK, 0, 0);
+        EXPECT_EQ(store.SpeakerMode(), r.mode);
+        for (int other : {P::kQuad, P::kStereo, P::kHeadphones}) EXPECT_EQ(checked(other), other == r.radio) << other;
+    }
+    // Acceleration off: the box clears and Sensaura cannot be set.
+    ASSERT_TRUE(checked(P::kAcceleration));
+    EXPECT_TRUE(enabled(P::kSensaura));
+    ::SendMessageA(page.Button(P::kAcceleration).Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(store.AccelerationDisabled(), 1);
+    EXPECT_FALSE(checked(P::kAcceleration));
+    EXPECT_FALSE(enabled(P::kSensaura));
+    ::SendMessageA(page.Button(P::kAcceleration).Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(store.AccelerationDisabled(), 0);
+    EXPECT_TRUE(enabled(P::kSensaura));
+    // The check boxes reach their settings, and show them.
+    const struct {
+        int box;
+        int (CLegacySpeakerStore::*setting)() const;
+    } boxes[] = {{P::kSensaura, &CLegacySpeakerStore::Sensaura3D},
+                 {P::kStereoEnhancement, &CLegacySpeakerStore::StereoEnhancement},
+                 {P::kA3dSplash, &CLegacySpeakerStore::A3dSplash},
+                 {P::kMacroFx, &CLegacySpeakerStore::MacroFx}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        const int before = (store.*b.setting)();
+        ::SendMessageA(page.Button(b.box).Handle(), BM_CLICK, 0, 0);
+        EXPECT_EQ((store.*b.setting)(), before != 0 ? 0 : 1);
+        EXPECT_EQ(checked(b.box), (store.*b.setting)() != 0);
+    }
+}
+
+}  // namespace
