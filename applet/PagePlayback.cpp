@@ -83,7 +83,6 @@ bool CQVP4PagePlayback::BindColumns() {
             device_->GetControl(kPlayback, spec.source, spec.volume, volume);
             device_->GetControl(kPlayback, spec.source, spec.mute, mute);
         }
-        if (haveMuteText) mutes_[at].SetText(muteText);
         if (line == nullptr) {
             all = false;
             continue;
@@ -99,6 +98,8 @@ bool CQVP4PagePlayback::BindColumns() {
             mutes_[at].Attach(device_, line->line.dwLineID, mute->control.dwControlID);
         else
             all = false;
+        // After binding, which gives the button the control's own name.
+        if (haveMuteText) mutes_[at].SetText(muteText);
     }
     MixerLineRecord* microphone = nullptr;
     MixerControlRecord* boost = nullptr;

@@ -71,7 +71,11 @@ protected:
 // Sources 1 and 2 (wave, synthesizer) have their volume at index 1 and their
 // mute at index 0; every other line the other way round.
 TEST_F(AppletPagesTest, ThePlaybackColumnsTakeTheirControlsByPlace) {
+    // In German: the switches' captions are the library's, not the driver's names.
+    const LCID locale = ::GetThreadLocale();
+    ::SetThreadLocale(MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT));
     ShowSheet();
+    ::SetThreadLocale(locale);
     EXPECT_TRUE(Playback().Bound());
     const struct {
         int column, source, volume, mute;
@@ -83,7 +87,7 @@ TEST_F(AppletPagesTest, ThePlaybackColumnsTakeTheirControlsByPlace) {
         EXPECT_EQ(Playback().Slider(c.column).CMixerLink::ControlId(), ControlId(0, c.source, c.volume));
         EXPECT_EQ(Playback().Mute(c.column).CMixerLink::ControlId(), ControlId(0, c.source, c.mute));
         EXPECT_EQ(Playback().Label(c.column).Text(), c.label);
-        EXPECT_EQ(Playback().Mute(c.column).Text(), "Mute");
+        EXPECT_EQ(Playback().Mute(c.column).Text(), "Aus");
     }
     EXPECT_EQ(Playback().Boost().CMixerLink::ControlId(), ControlId(0, 6, 2));
     EXPECT_TRUE(boxes_.empty());
