@@ -10,62 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "LegacyFixture.h"
-#include "applet/AppletSheet.h"
+#include "AppletSheetRig.h"
 #include "applet/PagePlayback.h"
 #include "applet/PageRecord.h"
 #include "applet/PageSettings.h"
-#include "framework/Application.h"
 #include "sim/SimMixer.h"
 
 namespace {
 
-class AppletPagesTest : public LegacyTest {
+class AppletPagesTest : public AppletSheetRig {
 protected:
-    AppletPagesTest() {
-        // The templates and texts come from the applet's resource library.
-        library_ = ::LoadLibraryExA(fwtest::BuildTreePath(BRAVA_RESOURCE_DLL).c_str(), nullptr,
-                                    LOAD_LIBRARY_AS_DATAFILE);
-        app_.Resources().AddFirst(library_);
-    }
-    ~AppletPagesTest() override {
-        sheet_.reset();
-        app_.Resources().Clear();
-        if (library_ != nullptr) ::FreeLibrary(library_);
-    }
-
-    // The sheet on the card, created with every page's window.
-    void ShowSheet() {
-        ASSERT_NE(library_, nullptr);
-        auto card = OpenCard();
-        ASSERT_NE(card, nullptr);
-        card_ = card.get();
-        sheet_ = std::make_unique<fw::Scoped<applet::CQVP4Sheet>>(std::move(card));
-        ASSERT_TRUE(sheet_->CreateModeless(nullptr));
-        for (int i = sheet_->PageCount() - 1; i >= 0; --i) sheet_->SetActivePage(i);
-    }
-    applet::CQVP4PagePlayback& Playback() {
-        return *static_cast<applet::CQVP4PagePlayback*>(sheet_->PageOf(applet::AppletPage::kPlayback));
-    }
-    applet::CQVP4PageRecord& Record() {
-        return *static_cast<applet::CQVP4PageRecord*>(sheet_->PageOf(applet::AppletPage::kRecord));
-    }
-    applet::CQVP4PageSettings& Settings() {
-        return *static_cast<applet::CQVP4PageSettings*>(sheet_->PageOf(applet::AppletPage::kSettings));
-    }
-    // The id of the control `index` of a line (source -1: the destination itself).
-    DWORD ControlId(int destination, int source, int index) {
-        MixerControlRecord* control = nullptr;
-        const bool found = source < 0 ? card_->GetDestinationControl(destination, index, control)
-                                      : card_->GetControl(destination, source, index, control);
-        return found && control != nullptr ? control->control.dwControlID : 0;
-    }
-
-    fw::Application app_;
-    HMODULE library_ = nullptr;
-    CLegacyCardMixer* card_ = nullptr;
-    std::unique_ptr<fw::Scoped<applet::CQVP4Sheet>> sheet_;
+    applet::CQVP4PagePlayback& Playback() { return PageOf<applet::CQVP4PagePlayback>(applet::AppletPage::kPlayback); }
+    applet::CQVP4PageRecord& Record() { return PageOf<applet::CQVP4PageRecord>(applet::AppletPage::kRecord); }
+    applet::CQVP4PageSettings& Settings() { return PageOf<applet::CQVP4PageSettings>(applet::AppletPage::kSettings); }
 };
 
 // Sources 1 and 2 (wave, synthesizer) have their volume at index 1 and their

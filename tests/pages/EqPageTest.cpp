@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AppletSheetRig.h"
 #include "GuiObjectCount.h"
 #include "PagesFixture.h"
 #include "PixelCanvas.h"
@@ -575,6 +576,38 @@ TEST_F(EqPageTest, TheBravaEditionHasThePageToo) {
     EXPECT_FALSE(Checked(Item(kEnable)));
     EXPECT_FALSE(Enabled(Item(kFirstSlider)));
     EXPECT_EQ(Selected(), "Flat");
+}
+
+}  // namespace
+
+// The applet's variant of the page on the legacy driver's equalizer: plain
+// sliders from -10 to +10 whose position is the negated gain, no meters and
+// no Restore; a moved band reaches the driver at once.
+namespace {
+
+using AppletEqPageTest = AppletSheetRig;
+
+TEST_F(AppletEqPageTest, PlainSlidersWithoutMetersOrRestoreSendEachBand) {
+    ShowSheet();
+    auto& page = PageOf<CQVP4PageEQ>(applet::AppletPage::kEq);
+    const EqPageVariant& variant = CQVP4PageEQ::ProgramVariant();
+    EXPECT_EQ(page.AudioSlider(0), nullptr);
+    HWND slider = page.Slider(3).Handle();
+    EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMIN, 0, 0), -10);
+    EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), 10);
+    EXPECT_EQ(::GetWindowLongA(page.Item(variant.meters), GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_EQ(::GetWindowLongA(page.Item(variant.restore), GWL_STYLE) & WS_VISIBLE, 0);
+    sim::ClearLegacyRequests();
+    page.Slider(3).SetPos(-4, true);
+    ::SendMessageA(page.Handle(), WM_VSCROLL, MAKEWPARAM(TB_THUMBPOSITION, static_cast<WORD>(-4)),
+                   reinterpret_cast<LPARAM>(slider));
+    EXPECT_EQ(card_->Equalizer().GetBandGain(3), 4);
+    const std::vector<Message> sent = Messages();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back()[0], legacy::kEqBand);
+    EXPECT_EQ(sent.back()[4] >> 16, 3u);
+    // The page offers Save for the changed bands.
+    EXPECT_TRUE(::IsWindowEnabled(page.Item(variant.save)));
 }
 
 }  // namespace
