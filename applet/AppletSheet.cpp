@@ -2,6 +2,7 @@
 
 #include "app/PresetFiles.h"
 #include "applet/AppletAutostart.h"
+#include "applet/AppletHotKeys.h"
 #include "applet/LegacyDigitalPageStore.h"
 #include "applet/LegacyEqPageStore.h"
 #include "applet/PagePlayback.h"
@@ -108,6 +109,7 @@ bool CQVP4Sheet::OnInitDialog() {
     // Hovered controls send their status texts here while the sheet runs.
     if (fw::Application* app = fw::Application::Current()) app->SetMainWindow(Handle());
     if (RunValueExists(AppletAutostartEntry().name)) ShowTrayIcon(IDI_APPLET, IDR_APPLET_TRAY_MENU);
+    if (device_->HotKeys().GetGlobalHotKeys() != 0) RegisterHotKeys(true);
     return result;
 }
 
@@ -131,7 +133,35 @@ void CQVP4Sheet::ShowTrayIcon(UINT iconId, UINT menuId) {
     SetTrayIcon(trayIcon_.Get(), menuId);
 }
 
-bool CQVP4Sheet::RegisterHotKeys(bool /*on*/) { return true; }
+bool CQVP4Sheet::RegisterHotKeys(bool on) {
+    return hotKeys_.Register(IsWindow() ? Handle() : nullptr, on, AppletHotKeyTable()).empty();
+}
+
+void CQVP4Sheet::RunHotKey(int id) {
+    auto refresh = [this](AppletPage page) {
+        CCoolPropertyPage* shown = PageOf(page);
+        if (shown != nullptr && shown->IsWindow()) shown->Refresh();
+    };
+    switch (ApplyAppletHotKey(*device_, id)) {
+    case AppletHotKeyFollowUp::kRefreshDigital:
+        refresh(AppletPage::kDigital);
+        break;
+    case AppletHotKeyFollowUp::kRefreshEq:
+        refresh(AppletPage::kEq);
+        break;
+    case AppletHotKeyFollowUp::kRefreshSettings:
+        refresh(AppletPage::kSettings);
+        break;
+    case AppletHotKeyFollowUp::kLoadPreset:
+        LoadPreset();
+        break;
+    case AppletHotKeyFollowUp::kSavePreset:
+        SavePreset();
+        break;
+    case AppletHotKeyFollowUp::kNone:
+        break;
+    }
+}
 
 void CQVP4Sheet::SchemeChanged() {
     InvalidateCache();
@@ -156,6 +186,10 @@ void CQVP4Sheet::SavePreset() {
 }
 
 LRESULT CQVP4Sheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_HOTKEY) {
+        RunHotKey(static_cast<int>(w));
+        return 0;
+    }
     if (msg == kCloseMessage) {
         // The uninstaller wants the files free.
         EndDialog(IDOK);
@@ -167,6 +201,8 @@ LRESULT CQVP4Sheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         fw::Application* app = fw::Application::Current();
         if (app != nullptr && app->MainWindow() == Handle()) app->SetMainWindow(nullptr);
         if (TrayIcon().wanted) CMixerPropertySheet::RemoveTrayIcon();
+        // The keys belong to the window: a later run registers them afresh.
+        if (hotKeys_.Registered()) hotKeys_.Register(Handle(), false, AppletHotKeyTable());
     }
     return CMixerPropertySheet::WindowProc(msg, w, l);
 }

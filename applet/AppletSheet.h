@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GlobalHotKeys.h"
 #include "framework/ResourceChain.h"
 #include "mixer/MixerPropertySheet.h"
 #include "pages/PageHost.h"
@@ -48,8 +49,11 @@ public:
     HWND MainWindow() const override { return IsWindow() ? Handle() : nullptr; }
     void LoadPreset() override;
     void SavePreset() override;
+    // The applet's 25 hot keys; one message box names the combinations that failed.
     bool RegisterHotKeys(bool on) override;
-    bool HotKeysRegistered() const override { return false; }
+    bool HotKeysRegistered() const override { return hotKeys_.Registered(); }
+    // Runs hot key `id` and what it asks of the pages and dialogs.
+    void RunHotKey(int id);
     void ShowTrayIcon(UINT iconId, UINT menuId) override;
     void RemoveTrayIcon() override { CMixerPropertySheet::RemoveTrayIcon(); }
     bool TrayIconShown() const override { return TrayIcon().wanted; }
@@ -71,6 +75,7 @@ private:
     std::vector<AppletPage> tabs_;  // the page of each tab, in tab order
     std::unique_ptr<class MiscDevice> miscDevice_;
     fw::Icon trayIcon_;
+    CGlobalHotKeys hotKeys_;
     bool presetDialogOpen_ = false;
     const std::string noPicture_;
 };

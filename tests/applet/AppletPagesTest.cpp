@@ -14,6 +14,7 @@
 #include "applet/PagePlayback.h"
 #include "applet/PageRecord.h"
 #include "applet/PageSettings.h"
+#include "pages/PageMisc.h"
 #include "sim/SimMixer.h"
 
 namespace {
@@ -149,6 +150,90 @@ TEST_F(AppletPagesTest, TheSettingsPageShowsTheSpeakerStoreAndPassesClicksOn) {
         EXPECT_EQ((store.*b.setting)(), before != 0 ? 0 : 1);
         EXPECT_EQ(checked(b.box), (store.*b.setting)() != 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The applet's hot keys, as the system hands them to the sheet.
+TEST_F(AppletPagesTest, HotKeysChangeTheLinesByPlaceAndTheDriversSettings) {
+    ShowSheet();
+    // Switches: the key toggles the control of its place, once more toggles it back.
+    const struct {
+        int id;
+        int destination, source, control;
+    } toggles[] = {{2, 0, -1, 1}, {5, 0, 0, 1}, {6, 0, 1, 0}, {7, 0, 2, 0}, {8, 0, 3, 1},
+                   {9, 0, 5, 1},  {10, 0, 4, 1}, {11, 0, 6, 1}, {13, 0, 6, 2}};
+    for (const auto& t : toggles) {
+        SCOPED_TRACE(t.id);
+        const DWORD id = ControlId(t.destination, t.source, t.control);
+        ASSERT_NE(id, 0u);
+        const std::vector<LONG> before = sim::ControlValues(0, id);
+        ::SendMessageA(sheet_->Handle(), WM_HOTKEY, static_cast<WPARAM>(t.id), 0);
+        std::vector<LONG> after = sim::ControlValues(0, id);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i] == 0 ? 1 : 0);
+        ::SendMessageA(sheet_->Handle(), WM_HOTKEY, static_cast<WPARAM>(t.id), 0);
+        EXPECT_EQ(sim::ControlValues(0, id), before);
+    }
+    // Volumes: one step up, one step down.
+    const DWORD master = ControlId(0, -1, 0);
+    const std::vector<LONG> volume = sim::ControlValues(0, master);
+    ::SendMessageA(sheet_->Handle(), WM_HOTKEY, 1, 0);
+    EXPECT_LT(sim::ControlValues(0, master)[0], volume[0]);
+    ::SendMessageA(sheet_->Handle(), WM_HOTKEY, 0, 0);
+    EXPECT_EQ(sim::ControlValues(0, master), volume);
+    // The recording source.
+    const DWORD mux = ControlId(1, -1, 0);
+    const struct {
+        int id;
+        std::vector<LONG> items;
+    } sources[] = {{14, {0, 0, 1, 0, 0}}, {15, {0, 1, 0, 0, 0}}, {16, {1, 0, 0, 0, 0}},
+                   {17, {0, 0, 0, 1, 0}}, {18, {0, 0, 0, 0, 1}}};
+    for (const auto& s : sources) {
+        ::SendMessageA(sheet_->Handle(), WM_HOTKEY, static_cast<WPARAM>(s.id), 0);
+        EXPECT_EQ(sim::ControlValues(0, mux), s.items) << s.id;
+    }
+    // The driver's settings, and the page that shows them.
+    const int muted = card_->Spdif().Muted();
+    const DWORD volumeCode = card_->Spdif().VolumeCode() & 0x7FFFFFFF;
+    ::SendMessageA(sheet_->Handle(), WM_HOTKEY, 12, 0);
+    EXPECT_EQ(card_->Spdif().Muted(), muted != 0 ? 0 : 1);
+    EXPECT_EQ(card_->Spdif().VolumeCode() & 0x7FFFFFFF, volumeCode);
+    const int eq = card_->Equalizer().GetEqEnabled();
+    ::SendMessageA(sheet_->Handle(), WM_HOTKEY, 19, 0);
+    EXPECT_EQ(card_->Equalizer().GetEqEnabled(), eq != 0 ? 0 : 1);
+    const struct {
+        int id;
+        DWORD mode;
+        int radio;
+    } speakers[] = {{20, CLegacySpeakerStore::kCodeHeadphones, applet::CQVP4PageSettings::kHeadphones},
+                    {22, CLegacySpeakerStore::kCodeQuad, applet::CQVP4PageSettings::kQuad},
+                    {21, CLegacySpeakerStore::kCodeStereo, applet::CQVP4PageSettings::kStereo}};
+    for (const auto& s : speakers) {
+        ::SendMessageA(sheet_->Handle(), WM_HOTKEY, static_cast<WPARAM>(s.id), 0);
+        EXPECT_EQ(card_->Speakers().SpeakerMode(), s.mode) << s.id;
+        EXPECT_EQ(Settings().Button(s.radio).Check(), BST_CHECKED) << s.id;
+    }
+}
+
+// The Misc page's box registers the 25 keys with the sheet's window.
+TEST_F(AppletPagesTest, TheHotKeysBoxRegistersTheKeysAndKeepsTheSwitch) {
+    ShowSheet();
+    auto& misc = PageOf<CQVP4PageMisc>(applet::AppletPage::kMisc);
+    const bool before = sheet_->HotKeysRegistered();
+    ::SendMessageA(misc.HotKeysBox().Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(sheet_->HotKeysRegistered(), !before);
+    EXPECT_EQ(card_->HotKeys().GetGlobalHotKeys(), before ? 0 : 1);
+    // Ctrl+Alt+Space is the sheet's now (or free again): another window cannot take it (or can).
+    HWND other = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    const BOOL taken = ::RegisterHotKey(other, 1, MOD_CONTROL | MOD_ALT, VK_SPACE);
+    EXPECT_EQ(taken != FALSE, before);
+    if (taken) ::UnregisterHotKey(other, 1);
+    ::DestroyWindow(other);
+    ::SendMessageA(misc.HotKeysBox().Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(sheet_->HotKeysRegistered(), before);
 }
 
 }  // namespace
