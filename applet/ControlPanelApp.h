@@ -29,8 +29,10 @@ public:
     CCPApplet(const CCPApplet&) = delete;
     CCPApplet& operator=(const CCPApplet&) = delete;
 
-    // NEWCPLINFO's size as the Control Panel of these systems knows it (ANSI).
+    // NEWCPLINFO's size as the Control Panel of these systems knows it (ANSI):
+    // 244 bytes on the 32-bit system.
     static constexpr DWORD kNewInquireSize = sizeof(NEWCPLINFOA);
+    static_assert(sizeof(void*) != 4 || kNewInquireSize == 244, "the 32-bit record is 244 bytes");
 
     // Creates the applet's window and runs it modally on `parent`. A property
     // sheet opens on the page numbered by `parameters` (decimal; page 0
