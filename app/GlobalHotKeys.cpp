@@ -26,14 +26,17 @@ std::string HotKeyWarning(bool on, const std::vector<HotKeyRow>& failed, const f
 }
 
 std::vector<HotKeyRow> CGlobalHotKeys::Register(HWND window, bool on) {
+    return Register(window, on, std::vector<HotKeyRow>(HotKeyTable(), HotKeyTable() + kHotKeyCount));
+}
+
+std::vector<HotKeyRow> CGlobalHotKeys::Register(HWND window, bool on, const std::vector<HotKeyRow>& rows) {
     std::vector<HotKeyRow> failed;
     if (window == nullptr || !::IsWindow(window)) return failed;
     registered_ = on;
-    const HotKeyRow* rows = HotKeyTable();
-    for (int i = 0; i < kHotKeyCount; ++i) {
-        const BOOL done = on ? ::RegisterHotKey(window, rows[i].id, rows[i].modifiers, rows[i].key)
-                             : ::UnregisterHotKey(window, rows[i].id);
-        if (!done) failed.push_back(rows[i]);
+    for (const HotKeyRow& row : rows) {
+        const BOOL done = on ? ::RegisterHotKey(window, row.id, row.modifiers, row.key)
+                             : ::UnregisterHotKey(window, row.id);
+        if (!done) failed.push_back(row);
     }
     if (!failed.empty()) {
         // Not the window's own title: the box would be one more top-level

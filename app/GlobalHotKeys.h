@@ -26,6 +26,8 @@ public:
     // message box owned by the window shows the warning. Returns the rows that
     // failed.
     std::vector<HotKeyRow> Register(HWND window, bool on);
+    // The same with another table (the applet's 25 keys).
+    std::vector<HotKeyRow> Register(HWND window, bool on, const std::vector<HotKeyRow>& rows);
     // While set, the in-window fallback of the hot keys is off.
     bool Registered() const { return registered_; }
 

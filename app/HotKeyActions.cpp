@@ -18,15 +18,11 @@ using Action = HotKeyActionSpec;
 
 Action ActionFor(int id, bool sixChannel) { return HotKeyActionFor(id, sixChannel); }
 
-MixerControlRecord* PlaybackControl(CCardMixer& mixer, int source, int control) {
-    MixerControlRecord* record = nullptr;
-    if (!mixer.GetControl(0, source, control, record)) return nullptr;
-    return record;
-}
+}  // namespace
 
-void StepVolume(CCardMixer& mixer, const HotKeySlot& slot, bool up) {
-    MixerControlRecord* record = PlaybackControl(mixer, slot.source, slot.volumeControl);
-    if (record == nullptr) return;
+void StepMixerVolume(CMixerBase& mixer, int destination, int source, int controlIndex, bool up) {
+    MixerControlRecord* record = nullptr;
+    if (!mixer.GetControl(destination, source, controlIndex, record) || record == nullptr) return;
     const MIXERCONTROLA& control = record->control;
     const std::int64_t minimum = control.Bounds.dwMinimum;
     const std::int64_t maximum = control.Bounds.dwMaximum;
@@ -44,26 +40,24 @@ void StepVolume(CCardMixer& mixer, const HotKeySlot& slot, bool up) {
     mixer.SetValue(control.dwControlID, moved(left), moved(right));
 }
 
-void ToggleBoolean(CCardMixer& mixer, int source, int control) {
-    MixerControlRecord* record = PlaybackControl(mixer, source, control);
-    if (record == nullptr) return;
+void ToggleMixerSwitch(CMixerBase& mixer, int destination, int source, int controlIndex) {
+    MixerControlRecord* record = nullptr;
+    if (!mixer.GetControl(destination, source, controlIndex, record) || record == nullptr) return;
     bool on = false;
     if (!mixer.GetValue(record->control.dwControlID, on)) return;
     mixer.SetValue(record->control.dwControlID, !on);
 }
 
-void SelectRecordItem(CCardMixer& mixer, int item) {
+void SelectRecordingItem(CMixerBase& mixer, int item) {
     MixerControlRecord* record = nullptr;
-    if (!mixer.GetControl(1, -1, 0, record)) return;
+    if (item < 0 || !mixer.GetControl(1, -1, 0, record) || record == nullptr) return;
     const DWORD items = record->control.cMultipleItems;
     if (items <= static_cast<DWORD>(item)) return;
     std::vector<MIXERCONTROLDETAILS_BOOLEAN> values(items, MIXERCONTROLDETAILS_BOOLEAN{0});
-    values[item].fValue = 1;
+    values[static_cast<std::size_t>(item)].fValue = 1;
     mixer.SetValues(record->control.dwControlID, values.data(),
                     static_cast<DWORD>(values.size() * sizeof(MIXERCONTROLDETAILS_BOOLEAN)));
 }
-
-}  // namespace
 
 HotKeyFollowUp ApplyHotKey(CCardMixer& mixer, int id) {
     const bool sixChannel = mixer.SixChannel() != 0;
@@ -76,13 +70,14 @@ HotKeyFollowUp ApplyHotKey(CCardMixer& mixer, int id) {
         case Kind::kNone: break;
         case Kind::kVolumeUp:
         case Kind::kVolumeDown:
-            if (const HotKeySlot* s = slot(action.argument)) StepVolume(mixer, *s, action.kind == Kind::kVolumeUp);
+            if (const HotKeySlot* s = slot(action.argument))
+                StepMixerVolume(mixer, 0, s->source, s->volumeControl, action.kind == Kind::kVolumeUp);
             break;
         case Kind::kMute:
-            if (const HotKeySlot* s = slot(action.argument)) ToggleBoolean(mixer, s->source, s->muteControl);
+            if (const HotKeySlot* s = slot(action.argument)) ToggleMixerSwitch(mixer, 0, s->source, s->muteControl);
             break;
-        case Kind::kToggleControl1: ToggleBoolean(mixer, action.argument, 1); break;
-        case Kind::kRecordItem: SelectRecordItem(mixer, action.argument); break;
+        case Kind::kToggleControl1: ToggleMixerSwitch(mixer, 0, action.argument, 1); break;
+        case Kind::kRecordItem: SelectRecordingItem(mixer, action.argument); break;
         case Kind::kEqualizer:
             mixer.Equalizer().SetEqEnabled(mixer.Equalizer().GetEqEnabled() ? 0 : 1);
             return HotKeyFollowUp::kRefreshEqPage;

@@ -16,11 +16,7 @@
 #include "mixer/MixerPresetSection.h"
 #include "resources/resource.h"
 
-namespace {
-
-const char kExtension[] = "msp";
-
-}  // namespace
+PresetFileKind PresetFileKind::Program() { return {"msp", IDS_PRESET_FILTER}; }
 
 PresetLoad LoadPresetFile(CMixerBase& mixer, const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "r");
@@ -125,15 +121,15 @@ std::string SavePresetFileSafely(CMixerBase& mixer, const std::string& path, con
     return error == 0 ? std::string() : PresetSaveFailedText(path, error, resources);
 }
 
-bool LoadPresetWithDialog(HWND owner, CMixerBase& mixer) {
+bool LoadPresetWithDialog(HWND owner, CMixerBase& mixer, const PresetFileKind& kind) {
     std::string path;
-    if (!fw::ShowOpenFileDialog(owner, kExtension, fw::Resources().Text(IDS_PRESET_FILTER), 0, path)) return false;
+    if (!fw::ShowOpenFileDialog(owner, kind.extension, fw::Resources().Text(kind.filterId), 0, path)) return false;
     return LoadPresetFile(mixer, path) == PresetLoad::kApplied;
 }
 
-void SavePresetWithDialog(HWND owner, CMixerBase& mixer) {
+void SavePresetWithDialog(HWND owner, CMixerBase& mixer, const PresetFileKind& kind) {
     std::string path;
-    if (!fw::ShowSaveFileDialog(owner, kExtension, fw::Resources().Text(IDS_PRESET_FILTER),
+    if (!fw::ShowSaveFileDialog(owner, kind.extension, fw::Resources().Text(kind.filterId),
                                 OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, path))
         return;
     const std::string failure = SavePresetFileSafely(mixer, path, fw::Resources());

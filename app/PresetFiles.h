@@ -34,7 +34,16 @@ std::string SavePresetFileSafely(CMixerBase& mixer, const std::string& path, con
 // the system's text for the error in the user's language.
 std::string PresetSaveFailedText(const std::string& path, DWORD error, const fw::ResourceChain& resources);
 
-// The preset dialogs ("msp" files). Loading: true when the pages must refresh.
-// Saving shows the reason in a message box owned by `owner` when it fails.
-bool LoadPresetWithDialog(HWND owner, CMixerBase& mixer);
-void SavePresetWithDialog(HWND owner, CMixerBase& mixer);
+// The kind of preset file a dialog offers: its extension and the string with
+// its filter ("name|*.ext||").
+struct PresetFileKind {
+    const char* extension;
+    UINT filterId;
+    // The program's "msp" files; the applet's are "vox" files.
+    static PresetFileKind Program();
+};
+
+// The preset dialogs. Loading: true when the pages must refresh. Saving shows
+// the reason in a message box owned by `owner` when it fails.
+bool LoadPresetWithDialog(HWND owner, CMixerBase& mixer, const PresetFileKind& kind = PresetFileKind::Program());
+void SavePresetWithDialog(HWND owner, CMixerBase& mixer, const PresetFileKind& kind = PresetFileKind::Program());

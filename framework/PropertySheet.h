@@ -41,6 +41,8 @@ public:
     void AddHeaderFlags(DWORD flags) { headerFlags_ |= flags; }
     DWORD HeaderFlags() const { return headerFlags_; }
     const std::string& Caption() const { return caption_; }
+    // The window a modal sheet is run on (before it runs).
+    void SetParentWindow(HWND parent) { parent_ = parent; }
 
     // Modeless: the object owns the window (its owner destroys it before the
     // object goes); a sheet whose pages were ended (OK, Cancel, close)

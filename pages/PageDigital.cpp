@@ -2,7 +2,9 @@
 
 #include <mmsystem.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "driver/CardMixer.h"
 #include "framework/Format.h"
@@ -20,11 +22,10 @@ constexpr DWORD kCopyright = 0x10;
 constexpr DWORD kPreemphasis = 0x100;
 constexpr int kRateShift = 12;
 
-// Output sources as the store numbers them.
+// Output sources as the card driver's store numbers them.
 constexpr int kOutputOff = 0;
 constexpr int kOutputMix = 1;
 constexpr int kOutputDirect = 2;
-constexpr int kOutputDvd = 3;
 
 void SetCaption(fw::Window& control, UINT id) {
     std::string text;
@@ -51,10 +52,23 @@ const CQVP4PageDigital::Ids CQVP4PageDigital::kProgramIds = {
     1046, 1047, 1048, 1049,
 };
 
-CQVP4PageDigital::CQVP4PageDigital(CCardMixer* device, const Ids& ids)
-    : CCoolPropertyPage(ids.page), ids_(ids), device_(device) {}
+CQVP4PageDigital::Behaviour CQVP4PageDigital::Behaviour::Program() {
+    // The DVD radio stays hidden: the program sends DVD with the mix.
+    return {true, -1, kOutputDirect, kOutputMix, kOutputOff, 0, true, false};
+}
 
-CSpdifStore& CQVP4PageDigital::Store() const { return device_->Spdif(); }
+CQVP4PageDigital::Behaviour CQVP4PageDigital::Behaviour::Applet(UINT dvdCaption) {
+    return {false, 0, 1, 2, -1, dvdCaption, false, true};
+}
+
+CQVP4PageDigital::CQVP4PageDigital(CCardMixer* device, const Ids& ids)
+    : CQVP4PageDigital(std::make_unique<CCardDigitalPageStore>(device->Spdif()), device, ids, Behaviour::Program()) {}
+
+CQVP4PageDigital::CQVP4PageDigital(std::unique_ptr<IDigitalPageStore> store, CMixerBase* mixer, const Ids& ids,
+                                   const Behaviour& behaviour)
+    : CCoolPropertyPage(ids.page), store_(std::move(store)), mixer_(mixer), ids_(ids), behaviour_(behaviour) {}
+
+CQVP4PageDigital::~CQVP4PageDigital() = default;
 
 void CQVP4PageDigital::DoDataExchange() {
     CCoolPropertyPage::DoDataExchange();
@@ -84,12 +98,16 @@ void CQVP4PageDigital::DoDataExchange() {
 bool CQVP4PageDigital::OnInitDialog() {
     CCoolPropertyPage::OnInitDialog();
     SetCaptions();
-    BindInputLine();
-    for (CCoolSliderCtrl* trackbar : {&verticalSlider_, &horizontalSlider_}) {
-        trackbar->Show(SW_HIDE);
-        trackbar->Enable(false);
+    if (behaviour_.inputFromMixer) {
+        BindInputLine();
+        for (CCoolSliderCtrl* trackbar : {&verticalSlider_, &horizontalSlider_}) {
+            trackbar->Show(SW_HIDE);
+            trackbar->Enable(false);
+        }
+    } else {
+        SetUpInputLevel();
     }
-    outputPreemphasis_.Show(SW_HIDE);
+    if (!behaviour_.outputPreemphasis) outputPreemphasis_.Show(SW_HIDE);
     // Starts the status timer unless the input is off.
     UpdateInputEnabling();
     UpdateInputRadios();
@@ -112,25 +130,72 @@ void CQVP4PageDigital::SetCaptions() {
     SetCaption(outputPreemphasis_, IDS_OUTPUT_PREEMPHASIS);
     SetCaption(copyBit_, IDS_COPYRIGHT_BIT);
     SetCaption(directSource_, IDS_DIRECT_SOURCE);
-    if (pages::LoadedText(IDS_DIGITAL_MIX, text)) mixSource_.SetText(text + " / DVD");
+    if (pages::LoadedText(IDS_DIGITAL_MIX, text)) mixSource_.SetText(behaviour_.mixCarriesDvd ? text + " / DVD" : text);
     SetCaption(noOutput_, IDS_OUTPUT_OFF);
-    dvdSource_.Show(SW_HIDE);
-    dvdSource_.Enable(false);
+    if (behaviour_.dvdCaption != 0) SetCaption(dvdSource_, behaviour_.dvdCaption);
+    // Radios of sources the store does not have are not offered.
+    const std::pair<CCoolButton*, int> radios[] = {{&dvdSource_, behaviour_.dvdSource},
+                                                   {&directSource_, behaviour_.directSource},
+                                                   {&mixSource_, behaviour_.mixSource},
+                                                   {&noOutput_, behaviour_.noOutput}};
+    for (const auto& [radio, source] : radios) {
+        radio->Show(source >= 0 ? SW_SHOW : SW_HIDE);
+        radio->Enable(source >= 0);
+    }
+}
+
+void CQVP4PageDigital::SetUpInputLevel() {
+    inputVolume_.Show(SW_HIDE);
+    inputVolume_.Enable(false);
+    for (CCoolSliderCtrl* trackbar : {&verticalSlider_, &horizontalSlider_}) trackbar->Show(SW_SHOW);
+    // The level reads upwards: the top of the vertical trackbar is the loudest.
+    verticalSlider_.SetRange(0, IDigitalInputLevel::kMaxVolume, false);
+    verticalSlider_.SetTicFreq(9);
+    horizontalSlider_.SetRange(0, IDigitalInputLevel::kMaxBalance, false);
+    horizontalSlider_.SetDefaultPosition(IDigitalInputLevel::kCentre);
+    horizontalSlider_.SetResetOnSecondClick(true);
+    UpdateInputLevel();
+}
+
+void CQVP4PageDigital::UpdateInputLevel() {
+    IDigitalInputLevel* level = Store().InputLevel();
+    if (level == nullptr) return;
+    verticalSlider_.SetPos(IDigitalInputLevel::kMaxVolume - level->Volume(), true);
+    horizontalSlider_.SetPos(level->Balance(), true);
+    SetChecked(inputMute_, level->Muted() != 0);
+    // The level applies to a signal; without one there is nothing to set.
+    const bool signal = (Store().ReceiverStatus() & kSignal) != 0 && Store().InputMode() != 0;
+    for (fw::Window* control : std::initializer_list<fw::Window*>{&verticalSlider_, &horizontalSlider_, &inputMute_})
+        control->Enable(signal);
+}
+
+void CQVP4PageDigital::InputLevelMoved(HWND trackbar) {
+    IDigitalInputLevel* level = Store().InputLevel();
+    if (level == nullptr) return;
+    if (trackbar == verticalSlider_.Handle()) level->SetVolume(IDigitalInputLevel::kMaxVolume - verticalSlider_.Pos());
+    if (trackbar == horizontalSlider_.Handle()) level->SetBalance(horizontalSlider_.Pos());
+}
+
+LRESULT CQVP4PageDigital::WindowProc(UINT msg, WPARAM w, LPARAM l) {
+    if ((msg == WM_VSCROLL || msg == WM_HSCROLL) && l != 0 && !behaviour_.inputFromMixer)
+        InputLevelMoved(reinterpret_cast<HWND>(l));
+    return CCoolPropertyPage::WindowProc(msg, w, l);
 }
 
 void CQVP4PageDigital::BindInputLine() {
-    const int sources = device_->GetSourceCount(kPlayback);
+    if (mixer_ == nullptr) return;
+    const int sources = mixer_->GetSourceCount(kPlayback);
     for (int source = 0; source < sources; ++source) {
         MixerLineRecord* line = nullptr;
-        if (!device_->GetLine(kPlayback, source, line) || line == nullptr) continue;
+        if (!mixer_->GetLine(kPlayback, source, line) || line == nullptr) continue;
         if (line->line.dwComponentType != MIXERLINE_COMPONENTTYPE_SRC_UNDEFINED) continue;
         for (const MixerControlRecord& control : line->controls) {
             const DWORD id = control.control.dwControlID;
             if (control.control.dwControlType == MIXERCONTROL_CONTROLTYPE_VOLUME) {
                 // A plain volume slider: the input has no level meter here.
-                inputVolume_.Attach(device_, line->line.dwLineID, id);
+                inputVolume_.Attach(mixer_, line->line.dwLineID, id);
             } else if (control.control.dwControlType == MIXERCONTROL_CONTROLTYPE_MUTE) {
-                inputMute_.Attach(device_, line->line.dwLineID, id);
+                inputMute_.Attach(mixer_, line->line.dwLineID, id);
                 SetCaption(inputMute_, IDS_MUTE);
             }
         }
@@ -174,22 +239,24 @@ void CQVP4PageDigital::UpdateInputRadios() {
 }
 
 void CQVP4PageDigital::UpdateOutputControls() {
-    CSpdifStore& store = Store();
-    SetChecked(copyBit_, store.GetSpdifCopyBit() == 0);
-    // With the mix as output the box is the copy permission the program
-    // sends; with any other, the received stream's flag, which it cannot change.
-    copyBit_.Enable(store.IsMixOutput());
+    IDigitalPageStore& store = Store();
+    SetChecked(copyBit_, store.CopyBit() == 0);
+    copyBit_.Enable(store.CopyBitChangeable());
+    if (behaviour_.outputPreemphasis) {
+        SetChecked(outputPreemphasis_, store.Preemphasis() != 0);
+        outputPreemphasis_.Enable(store.PreemphasisChangeable());
+    }
     const int source = store.OutputSource();
-    SetChecked(dvdSource_, source == kOutputDvd);
-    SetChecked(directSource_, source == kOutputDirect);
-    SetChecked(noOutput_, source == kOutputOff);
-    SetChecked(mixSource_, source == kOutputMix);
+    SetChecked(dvdSource_, behaviour_.dvdSource >= 0 && source == behaviour_.dvdSource);
+    SetChecked(directSource_, source == behaviour_.directSource);
+    SetChecked(noOutput_, behaviour_.noOutput >= 0 && source == behaviour_.noOutput);
+    SetChecked(mixSource_, source == behaviour_.mixSource);
 }
 
 void CQVP4PageDigital::UpdateStatus() {
-    CSpdifStore& store = Store();
+    IDigitalPageStore& store = Store();
     if (store.InputMode() == 0) return;
-    store.QuerySpdifStatus();
+    store.QueryStatus();
     const DWORD status = store.ReceiverStatus();
     std::string rate, copyright, preemphasis;
     if (status & kSignal) {
@@ -205,6 +272,7 @@ void CQVP4PageDigital::UpdateStatus() {
     copyrightValue_.SetText(copyright);
     preemphasisValue_.SetText(preemphasis);
     UpdateInputEnabling();
+    if (!behaviour_.inputFromMixer) UpdateInputLevel();
 }
 
 void CQVP4PageDigital::StartStatusTimer() {
@@ -221,27 +289,35 @@ bool CQVP4PageDigital::OnCommand(UINT id, UINT code, HWND control) {
     if (code != BN_CLICKED) return CCoolPropertyPage::OnCommand(id, code, control);
     const int item = static_cast<int>(id);
     if (item == ids_.alwaysOn || item == ids_.automatic || item == ids_.off) {
-        Store().SetSpdifInputMode(item == ids_.alwaysOn ? 2 : item == ids_.automatic ? 1 : 0);
+        Store().SetInputMode(item == ids_.alwaysOn ? 2 : item == ids_.automatic ? 1 : 0);
         // The store's mode, which a refused route leaves off.
         UpdateInputRadios();
         UpdateInputEnabling();
+        if (!behaviour_.inputFromMixer) UpdateInputLevel();
         return true;
     }
     if (item == ids_.dvdSource || item == ids_.directSource || item == ids_.mixSource || item == ids_.noOutput) {
-        Store().SetSpdifOutputSource(item == ids_.directSource ? kOutputDirect
-                                     : item == ids_.noOutput   ? kOutputOff
-                                                               : kOutputMix);
+        const int source = item == ids_.directSource ? behaviour_.directSource
+                           : item == ids_.noOutput   ? behaviour_.noOutput
+                           : item == ids_.dvdSource  ? behaviour_.dvdSource
+                                                     : behaviour_.mixSource;
+        if (source >= 0) Store().SetOutputSource(source);
         UpdateOutputControls();
         return true;
     }
     if (item == ids_.copyBit) {
-        Store().SetSpdifCopyPermission(copyBit_.Check() == BST_CHECKED ? 0 : 1);
+        Store().SetCopyPermission(copyBit_.Check() == BST_CHECKED ? 0 : 1);
         UpdateOutputControls();
         return true;
     }
     if (item == ids_.outputPreemphasis) {
-        Store().SetSpdifPreemphasis(outputPreemphasis_.Check() == BST_CHECKED ? 1 : 0);
-        outputPreemphasis_.SetCheck(Store().Preemphasis() ? BST_CHECKED : BST_UNCHECKED);
+        Store().SetPreemphasis(outputPreemphasis_.Check() == BST_CHECKED ? 1 : 0);
+        UpdateOutputControls();
+        return true;
+    }
+    if (item == ids_.inputMute && !behaviour_.inputFromMixer) {
+        if (IDigitalInputLevel* level = Store().InputLevel()) level->SetMute(inputMute_.Check() == BST_CHECKED ? 1 : 0);
+        UpdateInputLevel();
         return true;
     }
     return CCoolPropertyPage::OnCommand(id, code, control);

@@ -6,15 +6,18 @@
 // shows it and passes the user's choices on.
 #include <windows.h>
 
+#include <memory>
+
 #include "mixer/MixerButton.h"
 #include "mixer/MixerSliderEx.h"
 #include "skin/CoolButton.h"
 #include "skin/CoolPropertyPage.h"
 #include "skin/CoolSliderCtrl.h"
 #include "skin/CoolStatic.h"
+#include "pages/DigitalPageStore.h"
 
 class CCardMixer;
-class CSpdifStore;
+class CMixerBase;
 
 class CQVP4PageDigital : public CCoolPropertyPage {
 public:
@@ -34,7 +37,29 @@ public:
     };
     static const Ids kProgramIds;
 
+    // What the page offers beyond its controls. The program's input volume
+    // and mute are the mixer's S/PDIF line and its outputs are the mix (with
+    // DVD), the direct input and off; the applet's input level is the store's
+    // own (two trackbars and a mute box, usable while a signal comes in) and
+    // its outputs are software DVD, the direct input and the mix, with the
+    // output pre-emphasis box.
+    struct Behaviour {
+        bool inputFromMixer;
+        // The store's number of each output radio; -1: the radio is hidden.
+        int dvdSource, directSource, mixSource, noOutput;
+        UINT dvdCaption;          // string of the DVD radio
+        bool mixCarriesDvd;       // the mix radio reads "... / DVD"
+        bool outputPreemphasis;   // the output pre-emphasis box is offered
+        static Behaviour Program();
+        static Behaviour Applet(UINT dvdCaption);
+    };
+
     explicit CQVP4PageDigital(CCardMixer* device, const Ids& ids = kProgramIds);
+    // On any store; `mixer` (not owned, may be null without a mixer input)
+    // has the S/PDIF input line.
+    CQVP4PageDigital(std::unique_ptr<IDigitalPageStore> store, CMixerBase* mixer, const Ids& ids,
+                     const Behaviour& behaviour);
+    ~CQVP4PageDigital() override;
 
     // Input enabling, input radios and output controls, from the store.
     void Refresh() override;
@@ -43,6 +68,8 @@ public:
     bool StatusTimerRunning() const { return timer_ != 0; }
     CMixerSliderEx& InputVolume() { return inputVolume_; }
     CMixerButton& InputMute() { return inputMute_; }
+    CCoolSliderCtrl& InputLevelSlider() { return verticalSlider_; }
+    CCoolSliderCtrl& InputBalanceSlider() { return horizontalSlider_; }
 
 protected:
     void DoDataExchange() override;
@@ -50,9 +77,10 @@ protected:
     bool OnCommand(UINT id, UINT code, HWND control) override;
     bool OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
 
 private:
-    CSpdifStore& Store() const;
+    IDigitalPageStore& Store() const { return *store_; }
     void SetCaptions();
     // The first source of the playback mix with an undefined component type
     // is the S/PDIF input line: its volume and mute are bound, when it has them.
@@ -61,10 +89,18 @@ private:
     void UpdateInputRadios();
     void UpdateOutputControls();
     void UpdateStatus();
+    // The store's input level: the trackbars and the mute box, usable while
+    // the receiver has a signal.
+    void SetUpInputLevel();
+    void UpdateInputLevel();
+    void InputLevelMoved(HWND trackbar);
     void StartStatusTimer();
     void StopStatusTimer();
 
+    std::unique_ptr<IDigitalPageStore> store_;
+    CMixerBase* mixer_;
     const Ids& ids_;
+    Behaviour behaviour_;
     CMixerSliderEx inputVolume_;
     CCoolStatic preemphasisFrame_;
     CCoolStatic copyrightFrame_;
@@ -86,6 +122,5 @@ private:
     CCoolButton directSource_;
     CCoolButton mixSource_;
     CCoolButton noOutput_;
-    CCardMixer* device_;
     UINT_PTR timer_ = 0;
 };

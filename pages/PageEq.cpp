@@ -114,6 +114,14 @@ bool CQVP4PageEQ::OnInitDialog() {
     EnableDelete();
 
     SwitchMeters();
+    if (!variant_.audioSliders) {
+        metersSwitch_.Show(SW_HIDE);
+        metersSwitch_.Enable(false);
+    }
+    if (!variant_.restoreButton) {
+        restore_.Show(SW_HIDE);
+        restore_.Enable(false);
+    }
 
     for (int i = 0; i < kBands; ++i) {
         if (CAudioSlider* audio = AudioSlider(i)) {

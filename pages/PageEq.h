@@ -46,6 +46,9 @@ struct EqPageVariant {
     int range;
     int tickFrequency;
     int positionPerDecibel;
+    // A page without audio sliders has no meters: their switch is hidden.
+    // Without Restore, the button is hidden too.
+    bool restoreButton = true;
 };
 
 class CQVP4PageEQ : public CCoolPropertyPage {

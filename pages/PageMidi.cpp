@@ -69,10 +69,20 @@ std::vector<int> CQVP4PageMidi::SoftwareVoiceCounts() {
             CSynthStore::kUnlimitedSwVoices};
 }
 
-CQVP4PageMidi::CQVP4PageMidi(CCardMixer* device, const Ids& ids)
-    : CCoolPropertyPage(ids.page), ids_(ids), device_(device) {}
+std::vector<int> CQVP4PageMidi::SoftwareVoiceCounts(int minimum, int maximum) {
+    std::vector<int> counts;
+    for (int count = minimum > 0 ? minimum : 8; count <= maximum; count += 8) counts.push_back(count);
+    counts.push_back(CSynthStore::kUnlimitedSwVoices);
+    return counts;
+}
 
-CSynthStore& CQVP4PageMidi::Store() const { return device_->Synth(); }
+CQVP4PageMidi::CQVP4PageMidi(CCardMixer* device, const Ids& ids)
+    : CQVP4PageMidi(std::make_unique<MidiPageStore<CSynthStore>>(device->Synth()), ids, Behaviour::Program()) {}
+
+CQVP4PageMidi::CQVP4PageMidi(std::unique_ptr<IMidiPageStore> store, const Ids& ids, const Behaviour& behaviour)
+    : CCoolPropertyPage(ids.page), store_(std::move(store)), ids_(ids), behaviour_(behaviour) {}
+
+CQVP4PageMidi::~CQVP4PageMidi() = default;
 
 void CQVP4PageMidi::DoDataExchange() {
     CCoolPropertyPage::DoDataExchange();
@@ -125,10 +135,15 @@ void CQVP4PageMidi::FillLists() {
     hardwareVoices_.ResetContent();
     AddEntry(hardwareVoices_, disabled, 0);
     for (int count = minimum; count <= maximum; ++count) AddEntry(hardwareVoices_, CountText(count), count);
-    // The software list is the same whatever the store's range.
+    // The program's software list is the same whatever the store's range.
     softwareVoices_.ResetContent();
     AddEntry(softwareVoices_, disabled, 0);
-    for (int count : SoftwareVoiceCounts()) AddEntry(softwareVoices_, CountText(count), count);
+    int softwareMinimum = 0, softwareMaximum = 0;
+    Store().GetSwVoiceRange(&softwareMinimum, &softwareMaximum);
+    const std::vector<int> counts = behaviour_.softwareCountsFromRange
+                                        ? SoftwareVoiceCounts(softwareMinimum, softwareMaximum)
+                                        : SoftwareVoiceCounts();
+    for (int count : counts) AddEntry(softwareVoices_, CountText(count), count);
 }
 
 void CQVP4PageMidi::Refresh() {
@@ -144,7 +159,7 @@ void CQVP4PageMidi::Refresh() {
 }
 
 void CQVP4PageMidi::RefreshHardware() {
-    CSynthStore& store = Store();
+    IMidiPageStore& store = Store();
     int minimum = 0, maximum = 0;
     store.GetHwVoiceRange(&minimum, &maximum);
     const int count = store.HwVoices();
@@ -158,7 +173,7 @@ void CQVP4PageMidi::RefreshHardware() {
 }
 
 void CQVP4PageMidi::RefreshSoftware() {
-    CSynthStore& store = Store();
+    IMidiPageStore& store = Store();
     const int last = softwareVoices_.Count() - 1;
     int count = store.SwVoices();
     if (count <= 0) {
@@ -210,7 +225,10 @@ bool CQVP4PageMidi::Browse() {
         return false;
     fw::WaitCursor wait;
     Store().SetCustomSetFile(path.c_str());
-    ShowSetFile();
+    if (behaviour_.browseRefreshesRadios)
+        RefreshSampleSet();
+    else
+        ShowSetFile();
     return true;
 }
 
@@ -219,11 +237,11 @@ void CQVP4PageMidi::ChooseCustomSet() {
     // No file yet, or one that is gone: the user picks one first; a
     // cancelled dialog leaves the choice as it was.
     const std::string file = Store().CustomSetFile();
-    if ((file.empty() || !FileExists(file)) && !Browse()) {
+    if (behaviour_.customSetAsksForFile && (file.empty() || !FileExists(file)) && !Browse()) {
         RefreshSampleSet();
         return;
     }
-    Store().SetUseDefaultSet(Store().CustomSetFile()[0] == '\0' ? 1 : 0);
+    Store().SetUseDefaultSet(Store().CustomSetFile().empty() ? 1 : 0);
     RefreshSampleSet();
 }
 

@@ -6,8 +6,11 @@
 // shows it and passes the user's choices on.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "pages/MidiPageStore.h"
 
 #include "skin/CoolButton.h"
 #include "skin/CoolComboBox.h"
@@ -15,7 +18,6 @@
 #include "skin/CoolStatic.h"
 
 class CCardMixer;
-class CSynthStore;
 
 class CQVP4PageMidi : public CCoolPropertyPage {
 public:
@@ -29,11 +31,27 @@ public:
     };
     static const Ids kProgramIds;
 
+    // How the page behaves beyond its controls. The program's page offers a
+    // fixed list of software voice counts and asks for a file when "Custom
+    // Set" is chosen without one; the applet's lists the store's range in
+    // steps and leaves choosing the file to Browse.
+    struct Behaviour {
+        bool softwareCountsFromRange;  // minimum, +8 ... maximum, then unlimited
+        bool customSetAsksForFile;
+        bool browseRefreshesRadios;    // a file the store refused shows as the default set at once
+        static Behaviour Program() { return {false, true, false}; }
+        static Behaviour Applet() { return {true, false, true}; }
+    };
+
     // The software list's counts after "disabled": fixed steps, then the
     // store's value for unlimited voices.
     static std::vector<int> SoftwareVoiceCounts();
+    // The same from a store's range: minimum to maximum in steps of 8, then unlimited.
+    static std::vector<int> SoftwareVoiceCounts(int minimum, int maximum);
 
     explicit CQVP4PageMidi(CCardMixer* device, const Ids& ids = kProgramIds);
+    CQVP4PageMidi(std::unique_ptr<IMidiPageStore> store, const Ids& ids, const Behaviour& behaviour);
+    ~CQVP4PageMidi() override;
 
     // Lists, radios, check box and file name, from the store. A count
     // outside the store's current range is first set back to the nearest bound.
@@ -45,7 +63,7 @@ protected:
     bool OnCommand(UINT id, UINT code, HWND control) override;
 
 private:
-    CSynthStore& Store() const;
+    IMidiPageStore& Store() const { return *store_; }
     void SetCaptions();
     void FillLists();
     void RefreshHardware();
@@ -57,7 +75,9 @@ private:
     void ChooseCustomSet();
     void ShowSetFile();
 
+    std::unique_ptr<IMidiPageStore> store_;
     const Ids& ids_;
+    Behaviour behaviour_;
     CCoolStatic softwareLabel_;
     CCoolStatic hardwareLabel_;
     CCoolButton customSet_;
@@ -73,7 +93,6 @@ private:
     CCoolButton dls_;
     CCoolButton dynamic_;
     CCoolButton browse_;
-    CCardMixer* device_;
 };
 
 namespace pages {

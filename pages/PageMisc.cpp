@@ -40,6 +40,18 @@ bool TakesThreeTexts(const std::string& format) {
     return texts == 3;
 }
 
+// The program's card as the page sees it.
+class CardMiscDevice : public IMiscPageDevice {
+public:
+    explicit CardMiscDevice(CCardMixer& card) : card_(card) {}
+    bool SixChannel() const override { return card_.SixChannel() != 0; }
+    int GetGlobalHotKeys() const override { return card_.HotKeys().GetGlobalHotKeys(); }
+    void SetGlobalHotKeys(int on) override { card_.HotKeys().SetGlobalHotKeys(on); }
+
+private:
+    CCardMixer& card_;
+};
+
 }  // namespace
 
 MiscPageOptions MiscPageOptions::Program() {
@@ -48,7 +60,16 @@ MiscPageOptions MiscPageOptions::Program() {
 }
 
 CQVP4PageMisc::CQVP4PageMisc(CCardMixer* device, IPageHost& host, const MiscPageOptions& options)
-    : CCoolPropertyPage(IDD_PAGE_MISC), device_(device), host_(host), options_(options) {}
+    : CCoolPropertyPage(IDD_PAGE_MISC),
+      cardDevice_(std::make_unique<CardMiscDevice>(*device)),
+      device_(cardDevice_.get()),
+      host_(host),
+      options_(options) {}
+
+CQVP4PageMisc::CQVP4PageMisc(IMiscPageDevice& device, IPageHost& host, const MiscPageOptions& options)
+    : CCoolPropertyPage(IDD_PAGE_MISC), device_(&device), host_(host), options_(options) {}
+
+CQVP4PageMisc::~CQVP4PageMisc() = default;
 
 void CQVP4PageMisc::DoDataExchange() {
     CCoolPropertyPage::DoDataExchange();
@@ -70,10 +91,15 @@ bool CQVP4PageMisc::OnInitDialog() {
     aboutText_.SetText(MakeAboutText());
     SetCaptions();
     if (!options_.colorSetup) colorSetup_.Show(SW_HIDE);
-    const bool sixChannel = device_->SixChannel() != 0;
+    const bool sixChannel = device_->SixChannel();
     taskbarIcon_.SetCheck(RunValueExists(options_.autostartEntry(sixChannel).name) ? BST_CHECKED : BST_UNCHECKED);
-    hotKeys_.SetCheck(device_->HotKeys().GetGlobalHotKeys() != 0 ? BST_CHECKED : BST_UNCHECKED);
-    showOsd_.SetCheck(COsdSwitch().IsOn() ? BST_CHECKED : BST_UNCHECKED);
+    hotKeys_.SetCheck(device_->GetGlobalHotKeys() != 0 ? BST_CHECKED : BST_UNCHECKED);
+    if (options_.onScreenDisplay) {
+        showOsd_.SetCheck(COsdSwitch().IsOn() ? BST_CHECKED : BST_UNCHECKED);
+    } else {
+        showOsd_.Show(SW_HIDE);
+        showOsd_.Enable(false);
+    }
     // Black around the logo is not drawn.
     logo_.SetTransparentColor(RGB(0, 0, 0));
     return true;
@@ -114,9 +140,11 @@ std::string CQVP4PageMisc::VersionText(const FileVersion& version, bool driver) 
 }
 
 std::string CQVP4PageMisc::MakeAboutText() const {
-    const std::string product = ProductName(device_->SixChannel() != 0);
+    const std::string product = ProductName(device_->SixChannel());
+    // A fixed version stands for the program's; the driver's is not looked up.
     if (options_.fixedVersion != nullptr)
-        return FormatAbout(options_.aboutFormatId, product, options_.fixedVersion, options_.fixedVersion);
+        return FormatAbout(options_.aboutFormatId, product, options_.fixedVersion,
+                           TextOr(IDS_DRIVER_VERSION_NOT_AVAILABLE, "Not available"));
     const std::string driver = VersionText(FindDriverVersion(SystemDirectory(), kDriverFile), true);
     const std::string program = VersionText(ProgramVersion(), false);
     return FormatAbout(options_.aboutFormatId, product, program, driver);
@@ -140,7 +168,7 @@ bool CQVP4PageMisc::OnCommand(UINT id, UINT code, HWND control) {
         OnHotKeys(hotKeys_.Check() == BST_CHECKED);
         return true;
     case kShowOsd:
-        OnShowOsd(showOsd_.Check() == BST_CHECKED);
+        if (options_.onScreenDisplay) OnShowOsd(showOsd_.Check() == BST_CHECKED);
         return true;
     case kColorSetup:
         if (options_.colorSetup) OnColorSetup();
@@ -151,7 +179,7 @@ bool CQVP4PageMisc::OnCommand(UINT id, UINT code, HWND control) {
 }
 
 void CQVP4PageMisc::OnTaskbarIcon(bool on) {
-    const AutostartEntry entry = options_.autostartEntry(device_->SixChannel() != 0);
+    const AutostartEntry entry = options_.autostartEntry(device_->SixChannel());
     // The icon and the value change together: the box, the icon and the
     // next start of Windows all follow what the registry really holds.
     if (on) {
@@ -175,7 +203,7 @@ void CQVP4PageMisc::OnTaskbarIcon(bool on) {
 void CQVP4PageMisc::OnHotKeys(bool on) {
     // The sheet names the combinations that failed.
     host_.RegisterHotKeys(on);
-    device_->HotKeys().SetGlobalHotKeys(on ? 1 : 0);
+    device_->SetGlobalHotKeys(on ? 1 : 0);
 }
 
 void CQVP4PageMisc::OnShowOsd(bool on) {

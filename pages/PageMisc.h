@@ -5,6 +5,7 @@
 // driver's versions. It reaches the program only through IPageHost.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "driver/Autostart.h"
@@ -16,8 +17,19 @@
 class CCardMixer;
 class IPageHost;
 
+// What the page asks of the card: the edition, and the switch of the global
+// hot keys that the driver's settings keep.
+class IMiscPageDevice {
+public:
+    virtual ~IMiscPageDevice() = default;
+    virtual bool SixChannel() const = 0;
+    virtual int GetGlobalHotKeys() const = 0;
+    virtual void SetGlobalHotKeys(int on) = 0;
+};
+
 // What tells one user of the page from another: the About text, the tray
-// icon and menu, the autostart value and whether colours can be set.
+// icon and menu, the autostart value, whether colours can be set and whether
+// hot-key actions can be shown on the screen.
 struct MiscPageOptions {
     UINT aboutFormatId;  // product name, program version, driver version
     // The version shown in place of the program's and driver's looked-up
@@ -27,6 +39,7 @@ struct MiscPageOptions {
     UINT trayMenuId;
     bool colorSetup;
     AutostartEntry (*autostartEntry)(bool sixChannel);
+    bool onScreenDisplay = true;
 
     static MiscPageOptions Program();
 };
@@ -49,6 +62,9 @@ public:
     };
 
     CQVP4PageMisc(CCardMixer* device, IPageHost& host, const MiscPageOptions& options = MiscPageOptions::Program());
+    // On another card's device object (the applet's); `device` outlives the page.
+    CQVP4PageMisc(IMiscPageDevice& device, IPageHost& host, const MiscPageOptions& options);
+    ~CQVP4PageMisc() override;
 
     // The About text as it is shown; "" before the page exists.
     std::string AboutText() const;
@@ -91,7 +107,8 @@ private:
     CCoolButton load_;
     CCoolButton save_;
     CCoolStatic presetsFrame_;
-    CCardMixer* device_;
+    std::unique_ptr<IMiscPageDevice> cardDevice_;  // the program's card behind the interface
+    IMiscPageDevice* device_;
     IPageHost& host_;
     MiscPageOptions options_;
 };

@@ -9,6 +9,10 @@
 #                               "run.sh --stop"; the command returns once it shows
 #   run.sh --shot [NAME]        a screenshot of the kept panel now (NAME.png)
 #   run.sh --stop               ends the kept panel (and the Xvfb it started)
+#   run.sh --applet             the Control Panel applet brava.cpl instead, as a
+#                               user starts it ("control.exe brava.cpl"), on the
+#                               simulated legacy card; headless: one screenshot
+#                               per page in build/screenshots/applet/<language>/
 #
 # BRAVA_TRAY_ICON=0 starts it without the tray icon. An argument that is a
 # Linux path (an existing file, or a file path in an existing folder) is
@@ -31,6 +35,7 @@ case "${1:-}" in
     --keep) mode=keep; shift ;;
     --shot) mode=shot; shift ;;
     --stop) mode=stop; shift ;;
+    --applet) mode=applet; shift ;;
     --help)
         sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//'
         exit 0 ;;
@@ -100,6 +105,64 @@ brava_x11_prefix run
 x64="$BRAVA_BUILD_ROOT/x86_64"
 panel="$x64/app/bravapanel.exe"
 pilot="$x64/tools/panelpilot.exe"
+
+if [ "$mode" = applet ]; then
+    # Installed where Windows keeps applets, then opened through the Control
+    # Panel's runner as a user opens it.
+    export BRAVA_SIMULATED_CARD=legacy
+    system32="$WINEPREFIX/drive_c/windows/system32"
+    cp "$x64/applet/brava.cpl" "$x64/applet/BravaRes.dll" "$system32/"
+    caption="Vox Brava 1024"
+    language="${LC_ALL:-${LC_MESSAGES:-${LANG:-C}}}"
+    language="${language%%.*}"
+    shots="$BRAVA_BUILD_ROOT/screenshots/applet/${language:-C}/default"
+    headless=0
+    [ -n "${DISPLAY:-}" ] || headless=1
+    brava_need_display
+    trap '"$WINESERVER" -k </dev/null >/dev/null 2>&1 || true; brava_release_display' EXIT
+    echo "starting control.exe brava.cpl on the simulated legacy card (prefix $WINEPREFIX, display $DISPLAY)"
+    if ((!headless)); then
+        status=0
+        "$WINE" control.exe brava.cpl || status=$?
+        echo "control.exe ended with exit code $status"
+        exit "$status"
+    fi
+    mkdir -p "$shots"
+    rm -f "$shots"/*.png
+    setsid "$WINE" control.exe brava.cpl </dev/null >"$BRAVA_WINE_TMPDIR/applet.log" 2>&1 &
+    applet_pid=$!
+    shown=0
+    for ((waited = 0; waited < 30; waited++)); do
+        if "$WINE" "$pilot" wait "$caption" 1; then shown=1; break; fi
+        kill -0 "$applet_pid" 2>/dev/null || break
+    done
+    if ((!shown)); then
+        brava_screen_shot "$shots/screen.png" || true
+        kill "$applet_pid" 2>/dev/null || true
+        echo "the applet showed no sheet (a message box, or nothing); what the screen showed: $shots/screen.png"
+        exit 1
+    fi
+    sleep 0.3
+    brava_screen_shot "$shots/start.png"
+    pages=$("$WINE" "$pilot" pages "$caption" | tr -d '\r')
+    for ((i = 0; i < pages; i++)); do
+        "$WINE" "$pilot" page "$caption" "$i"
+        sleep 0.5
+        brava_window_shot "$caption" "$shots/page-$((i + 1)).png"
+    done
+    status=0
+    "$WINE" "$pilot" exit "$caption" 15 || status=$?
+    applet_status=0
+    wait "$applet_pid" || applet_status=$?
+    ls "$shots"
+    echo "screenshots of the start and the $pages pages of the applet: $shots"
+    if ((status != 0)); then
+        echo "the applet's sheet did not end through its Exit command" >&2
+        exit 1
+    fi
+    echo "control.exe ended with exit code $applet_status"
+    exit 0
+fi
 export BRAVA_SIMULATED_CARD="${BRAVA_SIMULATED_CARD:-quintor}"
 edition="${BRAVA_SIMULATED_CARD,,}"
 case "$edition" in

@@ -102,6 +102,9 @@ void SharedCard::LoadPersisted() {
         const std::string path = std::string(kSharedCardKey) + "\\" + EditionKeyName(edition);
         state.mixerReady = ReadBlock(path, "Mixer", &state.mixer, sizeof state.mixer) ? 1 : 0;
         state.driverSaved = ReadBlock(path, "Driver", &state.saved, sizeof state.saved) ? 1 : 0;
+        state.legacySaved = ReadBlock(path, "LegacyDriver", &state.legacyKept, sizeof state.legacyKept) ? 1 : 0;
+        if (!ReadBlock(path, "Refusals", state.refusals, sizeof state.refusals))
+            std::memset(state.refusals, 0, sizeof state.refusals);
     }
 }
 
@@ -156,6 +159,17 @@ void SharedCard::Persist(Edition edition) {
     if (state->driverReady)
         RegSetValueExA(key, "Driver", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&state->driver),
                        sizeof state->driver);
+    if (state->legacyReady)
+        RegSetValueExA(key, "LegacyDriver", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&state->legacy),
+                       sizeof state->legacy);
+    // A refusal holds until it is taken back, also for the next program on the card.
+    bool refusing = false;
+    for (const SharedRefusal& rule : state->refusals) refusing = refusing || rule.used != 0;
+    if (refusing)
+        RegSetValueExA(key, "Refusals", 0, REG_BINARY, reinterpret_cast<const BYTE*>(state->refusals),
+                       sizeof state->refusals);
+    else
+        RegDeleteValueA(key, "Refusals");
     RegCloseKey(key);
 }
 

@@ -22,7 +22,9 @@ constexpr size_t kSharedEditions = 3;    // Quintor, Brava, Legacy
 constexpr size_t kSharedControls = 64;   // controls of an edition's mixer device
 constexpr size_t kSharedValues = 16;     // values of one control: channels x items
 constexpr size_t kSharedListeners = 64;  // entries of the listener table's part in the block and of each extension
-constexpr DWORD kSharedLayoutVersion = 2;  // raised with every change of the layout's meaning
+constexpr DWORD kSharedLayoutVersion = 3;  // raised with every change of the layout's meaning
+constexpr size_t kSharedRefusals = 32;   // entries of an edition's refusal table
+constexpr size_t kLegacyBands = 10;      // equalizer bands the legacy driver keeps
 
 // The part of the driver's state that belongs to the card rather than to one
 // program: capabilities, routes, the signal at the S/PDIF input, switches,
@@ -56,6 +58,63 @@ struct SharedDriverFields {
     char sampleSet[MAX_PATH];  // the custom set file loaded, empty for the default set
 };
 
+// What the legacy (VxD) driver keeps: the state behind its engine and message
+// devices. Used as it stands, in the mapping or in a process of its own.
+struct SharedLegacyFields {
+    DWORD instance;            // answered to the instance request
+    DWORD wavetableHardware;   // the synthesizer probe answers 0
+    // S/PDIF
+    DWORD inputRouted;         // input (3) -> mix (0x1000) selected
+    DWORD autosense;
+    DWORD autosenseInterval;
+    DWORD outputRoute;         // the code routed to the output (0x1013), 0 none
+    DWORD volumeLeft;
+    DWORD volumeRight;
+    DWORD copyPermitted;       // output flags
+    DWORD preEmphasis;
+    DWORD signalPresent;       // what arrives at the input
+    DWORD signalRate;
+    DWORD signalCopyright;
+    DWORD signalPreEmphasis;
+    // Effects, speakers, echo cancellation
+    DWORD stereoEnhancement;
+    DWORD speakerConfig;       // last configuration sent, with its instance word
+    DWORD speakerInstance;
+    DWORD speakerConfigs;      // configurations received
+    DWORD aecMode;
+    // Equalizer
+    DWORD eqEnabled;
+    DWORD eqBandCount;
+    LONG eqGain[kLegacyBands];
+    DWORD eqFrequency[kLegacyBands];
+    DWORD eqBandwidth[kLegacyBands];
+    DWORD eqBandsReceived;
+    // Wavetable
+    DWORD hwMinimum;
+    DWORD hwVoices;
+    DWORD hwSelector;          // selector of the last voice count set
+    DWORD sampleImage;         // last sample image value
+    DWORD sampleImageLoads;    // loads of the sample set (each change of the image value)
+};
+
+// A request the card refuses until told otherwise, for every process on it.
+// Matched on the device kind and code: the WDM driver's control code and (for
+// its command code) command and one argument; the legacy message device's
+// property; the legacy engine device's control code.
+struct SharedRefusal {
+    DWORD used;
+    DWORD device;          // RefusalDevice
+    DWORD code;
+    DWORD command;         // WDM command code: this command only; 0 every command
+    DWORD argument;        // 1 to 4: argumentValue there; 0 any arguments
+    DWORD argumentValue;
+    DWORD status;          // 34 leaves the status word untouched
+    DWORD nth;             // 1, 2, ...: only that matching request; 0 every one
+    DWORD matched;         // requests matched so far
+    DWORD reserved;
+};
+enum RefusalDevice : DWORD { kRefuseWdm = 1, kRefuseLegacyMessage = 2, kRefuseLegacyEngine = 3 };
+
 // One edition's mixer values, in the order of its device's controls.
 struct SharedMixerValues {
     DWORD layout;        // fingerprint of the topology the values belong to
@@ -71,6 +130,12 @@ struct SharedEditionState {
     SharedMixerValues mixer;
     SharedDriverFields driver;
     SharedDriverFields saved;
+    DWORD legacyReady;     // the legacy driver has started
+    DWORD legacySaved;     // `legacyKept` holds a persisted legacy state
+    SharedLegacyFields legacy;
+    SharedLegacyFields legacyKept;
+    // Requests the card refuses, whichever process sends them.
+    SharedRefusal refusals[kSharedRefusals];
 };
 
 // An open mixer handle whose callback window hears of every change on the card.

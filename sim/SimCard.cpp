@@ -1,9 +1,11 @@
 #include "sim/SimCard.h"
 
 #include "driver/DriverIo.h"
+#include "driver/legacy/LegacyDeviceIo.h"
 #include "mixer/MixerApi.h"
 #include "sim/SharedCard.h"
 #include "sim/SimDriver.h"
+#include "sim/SimLegacy.h"
 
 namespace sim {
 
@@ -12,10 +14,12 @@ Edition InstallFromEnvironment() {
     if (edition == Edition::None) {
         SetDefaultMixerApi(nullptr);
         SetDefaultDriverIo(nullptr);
+        SetDefaultLegacyDeviceIo(nullptr);
         return edition;
     }
     SetDefaultMixerApi(&SimulatedMixerApi());
     SetDefaultDriverIo(&SimulatedDriverIo());
+    SetDefaultLegacyDeviceIo(&SimulatedLegacyIo());
     if (!ConnectSharedCard(edition)) {
         // Not the machine's card. A card of this process alone would let the
         // program run on settings nobody else sees: no card at all instead,
@@ -23,6 +27,7 @@ Edition InstallFromEnvironment() {
         // a machine without one.
         InstallDevices({});
         SetDriverPresent(false);
+        ResetLegacyDriver(false);
     }
     return edition;
 }
@@ -30,13 +35,20 @@ Edition InstallFromEnvironment() {
 bool ConnectSharedCard(Edition edition) {
     const bool mixer = UseSharedMixer(edition);
     const bool driver = UseSharedDriver(edition);
-    return mixer && driver;
+    // Only the legacy card has the VxD driver; the others' cards lack its files.
+    bool legacy = true;
+    if (edition == Edition::Legacy)
+        legacy = UseSharedLegacyDriver();
+    else
+        ResetLegacyDriver(false);
+    return mixer && driver && legacy;
 }
 
 bool ResetSharedCard() {
     const bool mixer = ResetSharedMixer();
     const bool driver = ResetSharedDriver();
-    return mixer && driver;
+    const bool legacy = !LegacyDriverShared() || ResetSharedLegacyDriver();
+    return mixer && driver && legacy;
 }
 
 void RestartSharedCard() {
@@ -47,6 +59,7 @@ void RestartSharedCard() {
         card->Reload();
     }
     RestartSharedDriver();
+    RestartSharedLegacyDriver();
 }
 
 }  // namespace sim

@@ -1,8 +1,8 @@
 // simcard: plays "another program" on the machine's simulated card. It lists
 // and sets mixer controls, switches the signal at the S/PDIF input and the
 // card's capabilities, sets the echo cancellation mode as a control panel
-// does, and resets the card; `list` also names the sample set the
-// synthesizer loaded. A running control panel on the
+// does, makes the card's driver refuse requests of every program on it, and
+// resets the card; `list` also names the sample set the synthesizer loaded. A running control panel on the
 // same card sees every change at once.
 //
 //   simcard [--card quintor|brava|legacy] list
@@ -10,6 +10,7 @@
 //   simcard [--card ...] spdif-signal on [rate] [copyright] [pre-emphasis] | off
 //   simcard [--card ...] caps [quad on|off] [synth newer|older]
 //   simcard [--card ...] aec 0|1|2
+//   simcard [--card ...] refuse <request> [n] | off
 //   simcard [--card ...] reset
 //
 // The card is the one BRAVA_SIMULATED_CARD names unless --card says otherwise
@@ -27,9 +28,12 @@
 #include "driver/AecStore.h"
 #include "driver/DeviceDiscovery.h"
 #include "driver/PropertyChannel.h"
+#include "driver/legacy/LegacyChannel.h"
+#include "driver/legacy/LegacySettings.h"
 #include "mixer/MixerRecords.h"
 #include "sim/SimCard.h"
 #include "sim/SimDriver.h"
+#include "sim/SimLegacy.h"
 #include "sim/SimMixer.h"
 
 namespace {
@@ -101,7 +105,72 @@ bool IsMeter(const MIXERCONTROLA& control) {
 
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 
-void PrintDriver() {
+const char* Ordinal(DWORD n) {
+    static char text[16];
+    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th"
+                         : n % 10 == 1                     ? "st"
+                         : n % 10 == 2                     ? "nd"
+                         : n % 10 == 3                     ? "rd"
+                                                           : "th";
+    std::snprintf(text, sizeof text, "%lu%s", static_cast<unsigned long>(n), suffix);
+    return text;
+}
+
+void PrintRefusal(DWORD request, DWORD command, DWORD nth, DWORD status) {
+    std::printf("  refused: 0x%lX", static_cast<unsigned long>(request));
+    if (command != 0) std::printf(" command 0x%lX", static_cast<unsigned long>(command));
+    if (nth != 0)
+        std::printf(", the %s request only", Ordinal(nth));
+    else
+        std::printf(", every request");
+    if (status != SF_STATUS_PENDING) std::printf(" (status %lu)", static_cast<unsigned long>(status));
+    std::printf("\n");
+}
+
+const char* RouteName(DWORD code) {
+    switch (code) {
+    case 0: return "none";
+    case 3: return "s/pdif input (1)";
+    case 0x1000: return "mix (2)";
+    case 0x1002: return "0x1002 (3)";
+    case 0x1001: return "0x1001 (4)";
+    case 0x1003: return "0x1003 (5)";
+    default: return "unknown";
+    }
+}
+
+void PrintLegacyDriver() {
+    const sim::SharedLegacyFields state = sim::LegacyDriverState();
+    std::printf("driver: legacy VxD driver (VODEDUV3.VXD, cwgmsg.vxd), instance %lu\n",
+                static_cast<unsigned long>(state.instance));
+    std::printf("  wavetable hardware %s; hardware voices %lu (minimum %lu)\n", OnOff(state.wavetableHardware != 0),
+                static_cast<unsigned long>(state.hwVoices), static_cast<unsigned long>(state.hwMinimum));
+    std::printf("  s/pdif input signal: %s", OnOff(state.signalPresent != 0));
+    if (state.signalPresent)
+        std::printf(" (%lu Hz, copyright %s, pre-emphasis %s)", static_cast<unsigned long>(state.signalRate),
+                    OnOff(state.signalCopyright != 0), OnOff(state.signalPreEmphasis != 0));
+    std::printf("\n  s/pdif input: routed %s, autosense %s, levels %lu %lu\n", OnOff(state.inputRouted != 0),
+                OnOff(state.autosense != 0), static_cast<unsigned long>(state.volumeLeft),
+                static_cast<unsigned long>(state.volumeRight));
+    std::printf("  s/pdif output: route %s, copy permitted %lu, pre-emphasis %lu\n", RouteName(state.outputRoute),
+                static_cast<unsigned long>(state.copyPermitted), static_cast<unsigned long>(state.preEmphasis));
+    std::printf("  stereo enhancement %s, echo cancellation mode %lu, speaker configuration 0x%08lX\n",
+                OnOff(state.stereoEnhancement != 0), static_cast<unsigned long>(state.aecMode),
+                static_cast<unsigned long>(state.speakerConfig));
+    std::printf("  equalizer %s, %lu bands, gains", OnOff(state.eqEnabled != 0),
+                static_cast<unsigned long>(state.eqBandCount));
+    for (DWORD band = 0; band < state.eqBandCount && band < sim::kLegacyBands; ++band)
+        std::printf(" %ld", static_cast<long>(state.eqGain[band]));
+    std::printf("\n  sample image %s (loaded %lu times)\n", state.sampleImage ? "resident" : "not resident",
+                static_cast<unsigned long>(state.sampleImageLoads));
+    for (const sim::SharedRefusal& rule : sim::LegacyRefusals()) PrintRefusal(rule.code, 0, rule.nth, rule.status);
+}
+
+void PrintDriver(sim::Edition edition) {
+    if (edition == sim::Edition::Legacy) {
+        PrintLegacyDriver();
+        return;
+    }
     const sim::DriverState& state = sim::SimulatedDriverState();
     const sim::SpdifInputSignal signal = sim::SpdifInput();
     const sim::DriverCapabilities caps = sim::CurrentDriverCapabilities();
@@ -129,9 +198,11 @@ void PrintDriver() {
     std::printf("  sample set: %s (loaded %lu times)\n",
                 state.sampleSet.empty() ? "the driver's default set" : state.sampleSet.c_str(),
                 static_cast<unsigned long>(state.sampleSetLoads));
+    for (const sim::DriverRefusal& rule : sim::DriverRefusals())
+        PrintRefusal(rule.code, rule.command, rule.nth, rule.status);
 }
 
-int List(IMixerApi& api) {
+int List(IMixerApi& api, sim::Edition edition) {
     std::string deviceName;
     std::vector<Control> controls = ReadControls(api, deviceName);
     if (controls.empty()) {
@@ -154,7 +225,7 @@ int List(IMixerApi& api) {
         for (LONG value : sim::ControlValues(0, control.description.dwControlID)) std::printf(" %ld", value);
         std::printf("\n");
     }
-    PrintDriver();
+    PrintDriver(edition);
     return kDone;
 }
 
@@ -225,9 +296,16 @@ int Set(IMixerApi& api, int argc, char** argv) {
 
 // "on" takes the rate (48000 Hz when not given) and the stream's flags: those
 // not named are clear.
-int SpdifSignal(int argc, char** argv) {
+int SpdifSignal(sim::Edition edition, int argc, char** argv) {
     if (argc < 1 || argc > 4) return kUsage;
     sim::SpdifInputSignal signal = sim::SpdifInput();
+    if (edition == sim::Edition::Legacy) {
+        const sim::SharedLegacyFields legacy = sim::LegacyDriverState();
+        signal.present = legacy.signalPresent != 0;
+        signal.sampleRate = legacy.signalRate;
+        signal.copyright = legacy.signalCopyright != 0;
+        signal.preEmphasis = legacy.signalPreEmphasis != 0;
+    }
     const std::string state = Lower(argv[0]);
     if (state == "off" && argc == 1) {
         signal.present = false;
@@ -253,12 +331,41 @@ int SpdifSignal(int argc, char** argv) {
     } else {
         return kUsage;
     }
-    sim::SetSpdifInput(signal);
+    if (edition == sim::Edition::Legacy)
+        sim::SetLegacySpdifInput(signal.present, signal.sampleRate, signal.copyright, signal.preEmphasis);
+    else
+        sim::SetSpdifInput(signal);
     return kDone;
 }
 
-int Caps(int argc, char** argv) {
+// The legacy card's driver has no capability query: it always drives four
+// speakers. What it can lack is the wavetable hardware.
+int LegacyCaps(int argc, char** argv) {
+    sim::SharedLegacyFields state = sim::LegacyDriverState();
+    for (int i = 0; i < argc; i += 2) {
+        const std::string what = Lower(argv[i]), value = Lower(argv[i + 1]);
+        if (what == "wavetable" && (value == "on" || value == "off")) continue;
+        if ((what == "quad" && (value == "on" || value == "off")) ||
+            (what == "synth" && (value == "newer" || value == "older"))) {
+            std::fprintf(stderr, "simcard: the legacy card has no WDM driver: \"%s\" is not one of its capabilities "
+                                 "(four speakers, fixed; wavetable on|off)\n", what.c_str());
+            return kRefused;
+        }
+        return kUsage;
+    }
+    for (int i = 0; i < argc; i += 2) state.wavetableHardware = Lower(argv[i + 1]) == "on" ? 1 : 0;
+    if (argc > 0) {
+        const DWORD wavetable = state.wavetableHardware;
+        sim::UpdateLegacyDriverState([wavetable](sim::SharedLegacyFields& fields) { fields.wavetableHardware = wavetable; });
+    }
+    state = sim::LegacyDriverState();
+    std::printf("quad on (fixed), wavetable %s\n", OnOff(state.wavetableHardware != 0));
+    return kDone;
+}
+
+int Caps(sim::Edition edition, int argc, char** argv) {
     if (argc % 2 != 0) return kUsage;
+    if (edition == sim::Edition::Legacy) return LegacyCaps(argc, argv);
     sim::DriverCapabilities caps = sim::CurrentDriverCapabilities();
     for (int i = 0; i < argc; i += 2) {
         const std::string what = Lower(argv[i]), value = Lower(argv[i + 1]);
@@ -278,7 +385,22 @@ int Caps(int argc, char** argv) {
 
 // The echo cancellation mode, set the way a control panel sets it: kept in
 // the driver's key and sent to the driver. Says what each of the two did.
-int SetAec(LONG mode) {
+int SetLegacyAec(LONG mode) {
+    CLegacyChannel channel(sim::SimulatedLegacyIo());
+    channel.Open();
+    if (!channel.EngineOpen()) {
+        std::fprintf(stderr, "simcard: the card has no driver to take the mode\n");
+        return kRefused;
+    }
+    CLegacyAecStore aec(channel);
+    const LegacyAecChange change = aec.SetAecMode(static_cast<int>(mode));
+    std::printf("echo cancellation %ld: driver %s, registry %s\n", static_cast<long>(mode),
+                change.answer.Done() ? "accepted" : "refused", change.stored ? "written" : "not written");
+    return change.Done() ? kDone : kRefused;
+}
+
+int SetAec(sim::Edition edition, LONG mode) {
+    if (edition == sim::Edition::Legacy) return SetLegacyAec(mode);
     CPropertyChannel channel(sim::SimulatedDriverIo());
     channel.SetHandle(OpenDriverDevice(sim::SimulatedDriverIo()));
     if (!channel.IsOpen()) {
@@ -292,17 +414,63 @@ int SetAec(LONG mode) {
     return change.Done() ? kDone : kRefused;
 }
 
-int Aec(int argc, char** argv) {
+int Aec(sim::Edition edition, int argc, char** argv) {
     LONG mode = 0;
     if (argc != 1 || !ParseNumber(argv[0], mode) || mode < 0 || mode > 2) return kUsage;
-    return SetAec(mode);
+    return SetAec(edition, mode);
+}
+
+// Makes the card's driver refuse a request of every program on the card:
+// on the legacy card a message device property or an engine control code,
+// on the others a control code of the WDM driver (0x1D....) or a command of
+// its command code. Only the n-th matching request from now, when n is given.
+int Refuse(sim::Edition edition, int argc, char** argv) {
+    if (argc == 1 && Lower(argv[0]) == "off") {
+        sim::ClearDriverRefusals();
+        sim::ClearLegacyRefusals();
+        std::printf("no request refused\n");
+        return kDone;
+    }
+    LONG request = 0, nth = 0;
+    if (argc < 1 || argc > 2 || !ParseNumber(argv[0], request)) return kUsage;
+    if (argc == 2 && (!ParseNumber(argv[1], nth) || nth < 1)) return kUsage;
+    const DWORD number = static_cast<DWORD>(request);
+    bool added = false;
+    if (edition == sim::Edition::Legacy) {
+        if (!sim::IsLegacyRequest(number)) {
+            std::fprintf(stderr, "simcard: 0x%lX is no request of the legacy driver\n", static_cast<unsigned long>(number));
+            return kUsage;
+        }
+        added = sim::RefuseLegacyRequest(number, static_cast<DWORD>(nth));
+    } else {
+        sim::DriverRefusal rule;
+        if ((number >> 16) == (IOCTL_SF_COMMAND >> 16)) {
+            rule.code = number;
+        } else if (number >= 0x10000) {
+            rule.code = IOCTL_SF_COMMAND;
+            rule.command = number;
+        } else {
+            std::fprintf(stderr, "simcard: 0x%lX is no request of the driver\n", static_cast<unsigned long>(number));
+            return kUsage;
+        }
+        rule.nth = static_cast<DWORD>(nth);
+        added = sim::RefuseDriverRequest(rule);
+    }
+    if (!added) {
+        std::fprintf(stderr, "simcard: the card's refusal table is full (refuse off empties it)\n");
+        return kRefused;
+    }
+    std::printf("refusing 0x%lX: %s\n", static_cast<unsigned long>(number),
+                nth != 0 ? (std::string("the ") + Ordinal(static_cast<DWORD>(nth)) + " request from now").c_str()
+                         : "every request");
+    return kDone;
 }
 
 // The card back to its factory state, the echo cancellation mode (which the
 // driver keeps in its key, read at its next start) included.
 int Reset(sim::Edition edition) {
     if (!sim::ResetSharedCard()) return kRefused;
-    return edition == sim::Edition::Legacy ? kDone : SetAec(0);
+    return SetAec(edition, 0);
 }
 
 int Usage() {
@@ -313,7 +481,9 @@ int Usage() {
                  "  spdif-signal on [rate] [copyright] [pre-emphasis] | off\n"
                  "                                         the signal at the S/PDIF input\n"
                  "  caps [quad on|off] [synth newer|older] the driver's capabilities\n"
+                 "  caps [wavetable on|off]                the legacy card's (four speakers, fixed)\n"
                  "  aec 0|1|2                              the echo cancellation mode (never, auto, always)\n"
+                 "  refuse <request> [n] | off             the driver refuses a request (only the n-th from now)\n"
                  "  reset                                  the card back to its factory state\n");
     return kUsage;
 }
@@ -348,15 +518,17 @@ int main(int argc, char** argv) {
     char** arguments = argv + next + 1;
     int result = kUsage;
     if (command == "list" && rest == 0) {
-        result = List(api);
+        result = List(api, edition);
     } else if (command == "set") {
         result = Set(api, rest, arguments);
     } else if (command == "spdif-signal") {
-        result = SpdifSignal(rest, arguments);
+        result = SpdifSignal(edition, rest, arguments);
     } else if (command == "caps") {
-        result = Caps(rest, arguments);
+        result = Caps(edition, rest, arguments);
     } else if (command == "aec") {
-        result = Aec(rest, arguments);
+        result = Aec(edition, rest, arguments);
+    } else if (command == "refuse") {
+        result = Refuse(edition, rest, arguments);
     } else if (command == "reset" && rest == 0) {
         result = Reset(edition);
     }

@@ -9,16 +9,12 @@
 #include "sim/DriverEqualizer.h"
 #include "sim/DriverRequestHandler.h"
 #include "sim/DriverStartup.h"
+#include "sim/RefusalTable.h"
 #include "sim/SharedCard.h"
 
 namespace sim {
 
 namespace {
-
-struct Refusal {
-    DriverRefusal rule;
-    DWORD matched = 0;  // requests that matched so far
-};
 
 // The driver behind the seam: device lookup, open handles, the request log
 // and the refusals tests ask for.
@@ -33,6 +29,10 @@ public:
     // Shared card: the card to lock around a use of the state; null for a
     // driver of this process.
     SharedCard* LockShared() const { return shared_ != Edition::None ? SharedCard::Get() : nullptr; }
+    // Shared card, inside its lock: keeps the card's state (its refusals too).
+    void PersistShared() {
+        if (shared_ != Edition::None) SharedCard::Get()->Persist(shared_);
+    }
     // Shared card, inside its lock: the state read from, and written back to,
     // the card's memory (and kept when it changed).
     void Pull();
@@ -41,7 +41,12 @@ public:
     DriverState state;
     DriverDeviceLookup lookup{state};
     std::vector<DriverRequest> requests;
-    std::vector<Refusal> refusals;
+
+    // The refusal rules: the shared card's (inside its lock) or this process's.
+    SharedRefusal (&Refusals())[kSharedRefusals] {
+        if (shared_ != Edition::None) return SharedCard::Get()->EditionState(shared_)->refusals;
+        return localRefusals_;
+    }
 
     HDEVINFO GetClassDevs(const GUID* classGuid, const char*, HWND, DWORD flags) override {
         return lookup.GetClassDevs(classGuid, flags);
@@ -77,12 +82,13 @@ public:
     BOOL CloseHandle(HANDLE device) override;
 
 private:
-    const Refusal* RefusalFor(DWORD code, const void* input, DWORD inputLength);
+    const SharedRefusal* RefusalFor(DWORD code, const void* input, DWORD inputLength);
     void Record(DriverRequest request);
     // Inside the lock: starts the shared driver if no process has yet.
     void StartShared(bool again);
 
     Edition shared_ = Edition::None;
+    SharedRefusal localRefusals_[kSharedRefusals] = {};
 
     std::vector<HANDLE> handles_;
     uintptr_t nextHandle_ = 0x5F00;
@@ -211,6 +217,7 @@ bool SimulatedDriver::ResetShared() {
     StartCard(state, shared_);
     ToShared(state, shared.driver);
     shared.driverReady = 1;
+    ClearRefusals(shared.refusals, kRefuseWdm);
     SharedCard::Get()->Persist(shared_);
     return true;
 }
@@ -236,7 +243,7 @@ void SimulatedDriver::Reset(Edition edition) {
     StartCard(state, edition);
     lookup.SetMediaDevices(DefaultMediaDevices());
     requests.clear();
-    refusals.clear();
+    ClearRefusals(localRefusals_);
 }
 
 HANDLE SimulatedDriver::CreateFile(const char* path, DWORD, DWORD, DWORD disposition, DWORD) {
@@ -265,22 +272,22 @@ BOOL SimulatedDriver::CloseHandle(HANDLE device) {
 }
 
 // Every refusal counts the requests it matches, also when another one
-// refuses the request first.
-const Refusal* SimulatedDriver::RefusalFor(DWORD code, const void* input, DWORD inputLength) {
-    DWORD words[6] = {};  // the command block: size, command, four arguments
-    if (code == IOCTL_SF_COMMAND && input)
+// refuses the request first. Inside the shared card's lock.
+const SharedRefusal* SimulatedDriver::RefusalFor(DWORD code, const void* input, DWORD inputLength) {
+    bool counted = false;
+    RefusalKey key;
+    key.device = kRefuseWdm;
+    key.code = code;
+    if (code == IOCTL_SF_COMMAND && input) {
+        DWORD words[6] = {};  // the command block: size, command, four arguments
         std::memcpy(words, input, std::min<size_t>(inputLength, sizeof words));
-    const Refusal* refusing = nullptr;
-    for (Refusal& refusal : refusals) {
-        const DriverRefusal& rule = refusal.rule;
-        if (rule.code != code) continue;
-        if (rule.command != 0 && (code != IOCTL_SF_COMMAND || rule.command != words[1])) continue;
-        if (rule.argument >= 1 && rule.argument <= 4 &&
-            (code != IOCTL_SF_COMMAND || words[1 + rule.argument] != rule.argumentValue))
-            continue;
-        ++refusal.matched;
-        if ((rule.nth == 0 || refusal.matched == rule.nth) && refusing == nullptr) refusing = &refusal;
+        key.command = words[1];
+        key.hasArguments = true;
+        for (size_t i = 0; i < 4; ++i) key.arguments[i] = words[2 + i];
     }
+    const SharedRefusal* refusing = MatchRefusal(Refusals(), key, &counted);
+    // The count of an "only the n-th" rule goes on in the next program too.
+    if (counted) PersistShared();
     return refusing;
 }
 
@@ -311,15 +318,18 @@ BOOL SimulatedDriver::DeviceIoControl(HANDLE device, DWORD code, void* input, DW
         // Every request answers through a 4-byte status word.
         SetLastError(ERROR_INVALID_PARAMETER);
         result = FALSE;
-    } else if (const Refusal* refusal = RefusalFor(code, input, inputLength)) {
-        if (refusal->rule.status != SF_STATUS_PENDING) *status = refusal->rule.status;
-        result = code == IOCTL_SF_REG_WRITE ? FALSE : TRUE;
     } else {
-        // The card's state as every process left it, and back for the next.
+        // The card's state (and its refusals) as every process left it, and
+        // back for the next.
         SharedCard::Lock lock(LockShared());
-        Pull();
-        *status = HandleDriverRequest(state, code, input, inputLength, result);
-        Push();
+        if (const SharedRefusal* refusal = RefusalFor(code, input, inputLength)) {
+            if (refusal->status != SF_STATUS_PENDING) *status = refusal->status;
+            result = code == IOCTL_SF_REG_WRITE ? FALSE : TRUE;
+        } else {
+            Pull();
+            *status = HandleDriverRequest(state, code, input, inputLength, result);
+            Push();
+        }
     }
     if (status && result && returned) *returned = sizeof(DWORD);
     if (status) request.status = *status;
@@ -359,9 +369,46 @@ void RefuseDriverRequest(DWORD code, DWORD command, DWORD status) {
     RefuseDriverRequest(rule);
 }
 
-void RefuseDriverRequest(const DriverRefusal& refusal) { Driver().refusals.push_back({refusal, 0}); }
+bool RefuseDriverRequest(const DriverRefusal& refusal) {
+    SimulatedDriver& driver = Driver();
+    SharedRefusal rule{};
+    rule.device = kRefuseWdm;
+    rule.code = refusal.code;
+    rule.command = refusal.command;
+    rule.argument = refusal.argument >= 1 && refusal.argument <= 4 ? static_cast<DWORD>(refusal.argument) : 0;
+    rule.argumentValue = refusal.argumentValue;
+    rule.status = refusal.status;
+    rule.nth = refusal.nth;
+    SharedCard::Lock lock(driver.LockShared());
+    const bool added = AddRefusal(driver.Refusals(), rule);
+    driver.PersistShared();
+    return added;
+}
 
-void ClearDriverRefusals() { Driver().refusals.clear(); }
+void ClearDriverRefusals() {
+    SimulatedDriver& driver = Driver();
+    SharedCard::Lock lock(driver.LockShared());
+    ClearRefusals(driver.Refusals(), kRefuseWdm);
+    driver.PersistShared();
+}
+
+std::vector<DriverRefusal> DriverRefusals() {
+    SimulatedDriver& driver = Driver();
+    SharedCard::Lock lock(driver.LockShared());
+    std::vector<DriverRefusal> rules;
+    for (const SharedRefusal& entry : driver.Refusals()) {
+        if (!entry.used || entry.device != kRefuseWdm) continue;
+        DriverRefusal rule;
+        rule.code = entry.code;
+        rule.command = entry.command;
+        rule.status = entry.status;
+        rule.argument = static_cast<int>(entry.argument);
+        rule.argumentValue = entry.argumentValue;
+        rule.nth = entry.nth;
+        rules.push_back(rule);
+    }
+    return rules;
+}
 
 bool UseSharedDriver(Edition edition) { return Driver().UseShared(edition); }
 

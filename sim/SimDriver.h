@@ -66,8 +66,12 @@ struct DriverRefusal {
     DWORD argumentValue = 0;
     DWORD nth = 0;           // 1, 2, ...: only that matching request; 0 every one
 };
-void RefuseDriverRequest(const DriverRefusal& refusal);
+// With the shared card the rule holds for every process on it (see
+// sim/RefusalTable.h). False when the table is full.
+bool RefuseDriverRequest(const DriverRefusal& refusal);
 void ClearDriverRefusals();
+// The rules in use, in the table's order.
+std::vector<DriverRefusal> DriverRefusals();
 
 // What arrives at the card's S/PDIF input.
 struct SpdifInputSignal {

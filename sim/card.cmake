@@ -4,7 +4,7 @@
 # command-line tool that plays another program on it.
 add_library(sim_card STATIC ${CMAKE_CURRENT_LIST_DIR}/SimCard.cpp)
 target_include_directories(sim_card PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(sim_card PUBLIC sim_driver sim_mixer mixer driver)
+target_link_libraries(sim_card PUBLIC sim_legacy sim_driver sim_mixer mixer driver driver_legacy)
 brava_warnings(sim_card)
 
 add_library(sim_setup STATIC ${CMAKE_CURRENT_LIST_DIR}/DriverInstallRegistry.cpp)

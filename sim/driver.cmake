@@ -6,6 +6,7 @@ add_library(sim_driver STATIC
     ${CMAKE_CURRENT_LIST_DIR}/DriverEqualizer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DriverRequestHandler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DriverStartup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RefusalTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimDriver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserMemory.cpp
 )

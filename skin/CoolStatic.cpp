@@ -98,9 +98,12 @@ LRESULT CCoolStatic::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_SETTEXT:
         // A frame shows its caption, but the system's static may keep no
         // text for the kinds it draws without one (Wine drops the message):
-        // the window itself keeps it.
+        // the window itself keeps it. The message comes in the window's own
+        // character set: wide where the host process made the control a
+        // Unicode one (the Control Panel, which runs the applet).
         if ((::GetWindowLongA(Handle(), GWL_STYLE) & SS_TYPEMASK) == kFrameType) {
-            const LRESULT result = ::DefWindowProcA(Handle(), msg, w, l);
+            const LRESULT result = ::IsWindowUnicode(Handle()) ? ::DefWindowProcW(Handle(), msg, w, l)
+                                                               : ::DefWindowProcA(Handle(), msg, w, l);
             Invalidate(true);
             return result;
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AppletSheetRig.h"
 #include "MessagePump.h"
 #include "PagesFixture.h"
 #include "driver/PropertyChannel.h"
@@ -304,6 +305,58 @@ TEST_F(DigitalPageTest, ASignalSwitchedOnByAnotherProgramAppearsWithinTheRefresh
 
     run = RunCardTool(sim::Edition::Quintor, "list");
     EXPECT_NE(run.output.find("autosense on"), std::string::npos) << run.output;
+}
+
+}  // namespace
+
+// The applet's variant of the page on the legacy driver's S/PDIF store: the
+// input level is the store's own, the outputs are software DVD, the direct
+// input and the mix (no off), and the output pre-emphasis box is offered.
+namespace {
+
+using AppletDigitalPageTest = AppletSheetRig;
+
+TEST_F(AppletDigitalPageTest, TheInputLevelIsTheStoresAndTheOutputsAreDvdDirectAndMix) {
+    ShowSheet();
+    auto& page = PageOf<CQVP4PageDigital>(applet::AppletPage::kDigital);
+    const CQVP4PageDigital::Ids& ids = CQVP4PageDigital::kProgramIds;
+    // Shown on its page (the page itself need not be the one in front).
+    auto shown = [&](int id) { return (::GetWindowLongA(page.Item(id), GWL_STYLE) & WS_VISIBLE) != 0; };
+    EXPECT_FALSE(shown(ids.inputVolume));
+    EXPECT_TRUE(shown(ids.verticalSlider));
+    EXPECT_TRUE(shown(ids.horizontalSlider));
+    EXPECT_TRUE(shown(ids.dvdSource));
+    EXPECT_FALSE(shown(ids.noOutput));
+    EXPECT_TRUE(shown(ids.outputPreemphasis));
+    EXPECT_EQ(TextOf(page.Item(ids.dvdSource)), "Software DVD (AC-3)");
+    EXPECT_EQ(TextOf(page.Item(ids.mixSource)), "Digital Mix");
+    // Without a signal at the input there is no level to set.
+    EXPECT_FALSE(Enabled(page.Item(ids.verticalSlider)));
+    EXPECT_FALSE(Enabled(page.Item(ids.inputMute)));
+    // Each radio is the store's source of its place; the copy bit is the
+    // applet's to set only for the mix.
+    const struct {
+        int radio;
+        int source;
+    } outputs[] = {{ids.mixSource, 2}, {ids.directSource, 1}, {ids.dvdSource, 0}};
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.source);
+        ::SendMessageA(page.Item(o.radio), BM_CLICK, 0, 0);
+        EXPECT_EQ(card_->Spdif().OutputSource(), o.source);
+        for (int radio : {ids.dvdSource, ids.directSource, ids.mixSource})
+            EXPECT_EQ(Checked(page.Item(radio)), radio == o.radio) << radio;
+        EXPECT_EQ(Enabled(page.Item(ids.copyBit)), o.source == 2);
+        EXPECT_EQ(Enabled(page.Item(ids.outputPreemphasis)), o.source != 1);
+    }
+    // The trackbars reach the store: the vertical one reads upwards.
+    page.InputLevelSlider().SetPos(29, true);
+    ::SendMessageA(page.Handle(), WM_VSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 29),
+                   reinterpret_cast<LPARAM>(page.InputLevelSlider().Handle()));
+    EXPECT_EQ(card_->Spdif().Volume(), 70);
+    page.InputBalanceSlider().SetPos(8, true);
+    ::SendMessageA(page.Handle(), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 8),
+                   reinterpret_cast<LPARAM>(page.InputBalanceSlider().Handle()));
+    EXPECT_EQ(card_->Spdif().Balance(), 8);
 }
 
 }  // namespace

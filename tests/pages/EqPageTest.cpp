@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "AppletSheetRig.h"
 #include "GuiObjectCount.h"
 #include "PagesFixture.h"
 #include "PixelCanvas.h"
@@ -850,6 +851,38 @@ TEST_F(EqCurvePageTest, ACurveHandedOverByASecondStartShowsTheEqPageWithIt) {
     fw::Application::PumpPending();
     EXPECT_EQ(ListedNames(), names);
     EXPECT_EQ(boxes_.size(), 1u);
+}
+
+}  // namespace
+
+// The applet's variant of the page on the legacy driver's equalizer: plain
+// sliders from -10 to +10 whose position is the negated gain, no meters and
+// no Restore; a moved band reaches the driver at once.
+namespace {
+
+using AppletEqPageTest = AppletSheetRig;
+
+TEST_F(AppletEqPageTest, PlainSlidersWithoutMetersOrRestoreSendEachBand) {
+    ShowSheet();
+    auto& page = PageOf<CQVP4PageEQ>(applet::AppletPage::kEq);
+    const EqPageVariant& variant = CQVP4PageEQ::ProgramVariant();
+    EXPECT_EQ(page.AudioSlider(0), nullptr);
+    HWND slider = page.Slider(3).Handle();
+    EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMIN, 0, 0), -10);
+    EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), 10);
+    EXPECT_EQ(::GetWindowLongA(page.Item(variant.meters), GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_EQ(::GetWindowLongA(page.Item(variant.restore), GWL_STYLE) & WS_VISIBLE, 0);
+    sim::ClearLegacyRequests();
+    page.Slider(3).SetPos(-4, true);
+    ::SendMessageA(page.Handle(), WM_VSCROLL, MAKEWPARAM(TB_THUMBPOSITION, static_cast<WORD>(-4)),
+                   reinterpret_cast<LPARAM>(slider));
+    EXPECT_EQ(card_->Equalizer().GetBandGain(3), 4);
+    const std::vector<Message> sent = Messages();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back()[0], legacy::kEqBand);
+    EXPECT_EQ(sent.back()[4] >> 16, 3u);
+    // The page offers Save for the changed bands.
+    EXPECT_TRUE(::IsWindowEnabled(page.Item(variant.save)));
 }
 
 }  // namespace

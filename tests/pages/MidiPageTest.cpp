@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AppletSheetRig.h"
 #include "PagesFixture.h"
 #include "driver/PropertyChannel.h"
 #include "driver/SettingValue.h"
@@ -329,6 +330,71 @@ TEST_F(MidiPageTest, TheCardToolsSynthesizerCapabilityChangesTheListsAfterAResta
 
     run = RunCardTool(sim::Edition::Quintor, "list");
     EXPECT_NE(run.output.find("synthesizer older"), std::string::npos) << run.output;
+}
+
+}  // namespace
+
+// The applet's variant of the page on the legacy driver's wavetable store.
+namespace {
+
+using AppletMidiPageTest = AppletSheetRig;
+
+std::vector<LRESULT> ListCounts(HWND list) {
+    std::vector<LRESULT> counts;
+    const LRESULT n = ::SendMessageA(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) counts.push_back(::SendMessageA(list, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    return counts;
+}
+
+// Closes any dialog of this thread but the sheet and its pages, and notes it.
+bool g_dialogShown = false;
+void CALLBACK CloseOtherDialogs(HWND, UINT, UINT_PTR, DWORD) {
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            char name[16] = {};
+            ::GetClassNameA(window, name, sizeof name);
+            char caption[64] = {};
+            ::GetWindowTextA(window, caption, sizeof caption);
+            if (std::string(name) == "#32770" && std::string(caption) != "Vox Brava 1024" && ::IsWindowVisible(window)) {
+                g_dialogShown = true;
+                ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+            }
+            return TRUE;
+        },
+        0);
+}
+
+TEST_F(AppletMidiPageTest, SoftwareVoicesStepByEightThroughTheStoresRangeAndCustomSetOpensNoDialog) {
+    ShowSheet();
+    auto& page = PageOf<CQVP4PageMidi>(applet::AppletPage::kMidi);
+    HWND list = page.Item(CQVP4PageMidi::kProgramIds.softwareVoices);
+    std::vector<LRESULT> expected = {0};
+    for (int count = CLegacySynthStore::kSwMinimum; count <= CLegacySynthStore::kSwMaximum; count += 8)
+        expected.push_back(count);
+    expected.push_back(CLegacySynthStore::kUnlimitedSwVoices);
+    EXPECT_EQ(ListCounts(list), expected);
+    // The store's count selects (count - minimum) / 8 + 1, unlimited the last entry.
+    const struct {
+        int count;
+        LRESULT entry;
+    } cases[] = {{40, 4}, {16, 1}, {256, 31}, {CLegacySynthStore::kUnlimitedSwVoices, 32}};
+    for (const auto& c : cases) {
+        card_->Synth().SetSwVoices(c.count);
+        page.Refresh();
+        EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), c.entry) << c.count;
+    }
+    // No custom file yet: choosing "Custom Set" asks for none; the store keeps
+    // the default set and the radios show it.
+    ASSERT_EQ(card_->Synth().CustomSetFile(), "");
+    g_dialogShown = false;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, &CloseOtherDialogs);
+    ::SendMessageA(page.Item(CQVP4PageMidi::kProgramIds.customSet), BM_CLICK, 0, 0);
+    ::KillTimer(nullptr, timer);
+    EXPECT_FALSE(g_dialogShown);
+    EXPECT_EQ(card_->Synth().UseDefaultSet(), 1);
+    EXPECT_EQ(::SendMessageA(page.Item(CQVP4PageMidi::kProgramIds.defaultSet), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(::SendMessageA(page.Item(CQVP4PageMidi::kProgramIds.customSet), BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AppletSheetRig.h"
 #include "FileContent.h"
 #include "PagesFixture.h"
 #include "PixelCanvas.h"
@@ -485,6 +486,38 @@ TEST_F(MiscPageTest, CancelledColorSetupChangesNothing) {
     EXPECT_EQ(Sheet().Color(clrFace), face);
     EXPECT_EQ(Sheet().Style(), style);
     EXPECT_FALSE(testreg::Read(kControlPanelKey, "ColBgrd").present);
+}
+
+}  // namespace
+
+// The applet's variant of the page, in the applet's sheet on the legacy card:
+// its About text, no colour setup or on-screen display, and the autostart
+// value that starts the applet through the Control Panel's runner.
+namespace {
+
+class AppletMiscPageTest : public AppletSheetRig {
+protected:
+    testreg::SavedTree runKey_{kRunKey};
+};
+
+TEST_F(AppletMiscPageTest, TheAboutTextAndTheAutostartValueAreTheApplets) {
+    testreg::DeleteValue(kRunKey, "Brava");
+    ShowSheet();
+    auto& page = PageOf<CQVP4PageMisc>(applet::AppletPage::kMisc);
+    const std::string about = page.AboutText();
+    EXPECT_NE(about.find("Vox Brava 1024"), std::string::npos) << about;
+    EXPECT_NE(about.find("Version 1.0"), std::string::npos) << about;
+    EXPECT_EQ(::GetWindowLongA(page.Item(CQVP4PageMisc::kColorSetup), GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_EQ(::GetWindowLongA(page.Item(CQVP4PageMisc::kShowOsd), GWL_STYLE) & WS_VISIBLE, 0);
+    ::SendMessageA(page.TaskbarIconBox().Handle(), BM_CLICK, 0, 0);
+    char windows[MAX_PATH] = {};
+    ::GetWindowsDirectoryA(windows, sizeof windows);
+    EXPECT_EQ(testreg::Read(kRunKey, "Brava").Text(), std::string(windows) + "\\rundll32 shell32.dll,Control_RunDLL " +
+                                                          SystemDirectory() + "\\Brava.cpl");
+    EXPECT_TRUE(sheet_->TrayIconShown());
+    ::SendMessageA(page.TaskbarIconBox().Handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(testreg::Read(kRunKey, "Brava").present);
+    EXPECT_FALSE(sheet_->TrayIconShown());
 }
 
 }  // namespace

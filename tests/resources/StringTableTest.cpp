@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "ProgramResources.h"
+#include "framework/ResourceChain.h"
 #include "framework/DialogTemplate.h"
-#include "resources/resource.h"
+#include "resources/AppletResource.h"
 
 namespace {
 
@@ -85,6 +87,25 @@ TEST_P(StringTableTest, EveryNumberHasItsText) {
         // The program speaks the ANSI code page: anything else becomes "?".
         EXPECT_TRUE(FitsAnsi(text)) << s.name << " has characters outside code page 1252";
     }
+}
+
+// The texts only the applet's resource library has, in every language, with
+// the English one's format fields.
+TEST_P(StringTableTest, TheAppletsOwnTextsAreInItsLibrary) {
+    static const StringId kAppletIds[] = {
+#include "AppletStringIds.inc"
+    };
+    HMODULE library =
+        ::LoadLibraryExA(fwtest::BuildTreePath(BRAVA_RESOURCE_DLL).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(library, nullptr);
+    for (const StringId& s : kAppletIds) {
+        std::wstring text, english;
+        EXPECT_TRUE(fw::ReadStringResource(library, s.id, Id(), text) && !text.empty()) << s.name << " is missing";
+        EXPECT_TRUE(FitsAnsi(text)) << s.name << " has characters outside code page 1252";
+        if (fw::ReadStringResource(library, s.id, kEnglish, english))
+            EXPECT_EQ(FormatFields(text), FormatFields(english)) << s.name;
+    }
+    ::FreeLibrary(library);
 }
 
 TEST_P(StringTableTest, TranslationsKeepTheFormatFieldsAndLeaveNoSentenceInEnglish) {

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "ProgramResources.h"
-#include "resources/resource.h"
+#include "framework/ResourceChain.h"
+#include "resources/AppletResource.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ struct Fill {
     UINT control;
     std::vector<UINT> strings;
     const wchar_t* suffix = L"";
+    // Texts that come from the driver rather than the string table.
+    std::vector<const wchar_t*> texts = {};
 };
 
 // The program's names of the playback mix's lines, any of which a column
@@ -92,6 +96,38 @@ const std::map<UINT, std::vector<Fill>>& PageFills() {
           {1020, {IDS_3D_AUDIO}}, {1006, {IDS_SPEAKER_CONFIGURATION}}, {1292, {IDS_SPEAKER_TEST}},
           {1293, {IDS_SOURCE_POSITIONING}}}},
     };
+    return fills;
+}
+
+// The same for the applet's resource library: its own pages under 102, 117
+// and 118, the program's Digital, EQ, MIDI and Misc pages in their applet
+// variants. Column captions and record sources show the legacy driver's names.
+const std::map<UINT, std::vector<Fill>>& AppletPageFills() {
+    static const std::map<UINT, std::vector<Fill>> fills = [] {
+        std::map<UINT, std::vector<Fill>> all;
+        for (UINT shared : {IDD_PAGE_DIGITAL, IDD_PAGE_EQ, IDD_PAGE_MIDI, IDD_PAGE_MISC})
+            all[shared] = PageFills().at(shared);
+        all[IDD_PAGE_DIGITAL].push_back({1046, {IDS_SOFTWARE_DVD}});
+        const std::vector<const wchar_t*> lines = {L"Master", L"Rear", L"Wave", L"Synth",
+                                                   L"Aux",    L"CD",   L"Line", L"Mic"};
+        std::vector<Fill> playback = {{1137, {IDS_PLAYBACK_FRAME}}, {1136, {IDS_BOOST}}};
+        for (UINT i = 0; i < 8; ++i) {
+            playback.push_back({1112 + i, {}, L"", lines});
+            playback.push_back({1128 + i, {IDS_APPLET_MUTE}});
+        }
+        all[IDD_APPLET_PLAYBACK] = playback;
+        std::vector<Fill> record = {{1111, {IDS_RECORD_FRAME}}, {1107, {IDS_AEC_FRAME}}, {1108, {IDS_AEC_ALWAYS}},
+                                    {1109, {IDS_AEC_AUTO}},     {1110, {IDS_AEC_NEVER}},  {1105, {IDS_BOOST}}};
+        const std::vector<const wchar_t*> sources = {L"Aux", L"CD", L"Line", L"Mic", L"Mix"};
+        for (UINT i = 0; i < 5; ++i) record.push_back({1095 + i, {}, L"", sources});
+        all[IDD_APPLET_RECORD] = record;
+        all[IDD_APPLET_SETTINGS] = {{1004, {IDS_3D_AUDIO}},          {1005, {IDS_3D_ACCELERATION}},
+                                    {1006, {IDS_SENSAURA}},          {1009, {IDS_STEREO_ENHANCEMENT}},
+                                    {1017, {IDS_A3D_SPLASH}},        {1015, {IDS_MACROFX}},
+                                    {1003, {IDS_SPEAKER_CONFIGURATION}}, {1000, {IDS_SPEAKERS_QUAD}},
+                                    {1001, {IDS_SPEAKERS_STEREO}},   {1002, {IDS_LINE_PHONES}}};
+        return all;
+    }();
     return fills;
 }
 
@@ -263,9 +299,9 @@ bool Fits(HDC dc, const std::wstring& text, const Room& room, SIZE& needed) {
     return wrapped.right <= room.width && wrapped.bottom <= room.height;
 }
 
-std::vector<std::string> CheckTemplate(UINT id, LANGID language, HWND host, int& checked) {
+std::vector<std::string> CheckTemplate(HMODULE module, const std::map<UINT, std::vector<Fill>>& pageFills, UINT id,
+                                       LANGID language, HWND host, int& checked) {
     std::vector<std::string> misfits;
-    HMODULE module = ::GetModuleHandleA(nullptr);
     HRSRC found = ::FindResourceExA(module, reinterpret_cast<LPCSTR>(RT_DIALOG), MAKEINTRESOURCEA(id), language);
     const BYTE* data = found != nullptr ? static_cast<const BYTE*>(::LockResource(::LoadResource(module, found))) : nullptr;
     std::ostringstream where;
@@ -276,7 +312,7 @@ std::vector<std::string> CheckTemplate(UINT id, LANGID language, HWND host, int&
     HWND dialog = ::CreateDialogIndirectParamA(module, reinterpret_cast<const DLGTEMPLATE*>(data), host,
                                                &PlainDialog, 0);
     if (dialog == nullptr) return {where.str() + ": cannot be created"};
-    const auto fills = PageFills().find(id);
+    const auto fills = pageFills.find(id);
     HDC dc = ::CreateCompatibleDC(nullptr);
     for (auto& [control, templateText] : texts) {
         HWND item = ::GetDlgItem(dialog, static_cast<int>(control));
@@ -287,13 +323,14 @@ std::vector<std::string> CheckTemplate(UINT id, LANGID language, HWND host, int&
         const LONG style = ::GetWindowLongA(item, GWL_STYLE);
         if (lstrcmpiA(className, "Button") == 0 && (style & (BS_BITMAP | BS_ICON)) != 0) continue;
         std::vector<std::wstring> shown;
-        if (fills != PageFills().end()) {
+        if (fills != pageFills.end()) {
             for (const Fill& fill : fills->second) {
                 if (fill.control != control) continue;
                 for (UINT string : fill.strings) {
                     std::wstring text;
-                    if (ReadString(language, string, text)) shown.push_back(text + fill.suffix);
+                    if (fw::ReadStringResource(module, string, language, text)) shown.push_back(text + fill.suffix);
                 }
+                for (const wchar_t* text : fill.texts) shown.push_back(text);
             }
         }
         if (shown.empty()) shown.push_back(templateText);
@@ -318,7 +355,9 @@ std::vector<std::string> CheckTemplate(UINT id, LANGID language, HWND host, int&
     return misfits;
 }
 
-TEST(TextFitTest, EveryTextFitsItsControlInEveryTemplateAndLanguage) {
+// Every template of a module in the six languages, with the texts its page
+// puts into it; the number of texts checked.
+int CheckModule(HMODULE module, const std::map<UINT, std::vector<Fill>>& fills, const std::vector<UINT>& required) {
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&classes);
     // The speaker page's positioner draws a field and shows no text: a plain
@@ -329,17 +368,12 @@ TEST(TextFitTest, EveryTextFitsItsControlInEveryTemplateAndLanguage) {
     positioner.lpszClassName = "2dPositioner";
     WNDCLASSA existing{};
     if (!::GetClassInfoA(positioner.hInstance, positioner.lpszClassName, &existing)) ::RegisterClassA(&positioner);
-    HMODULE module = ::GetModuleHandleA(nullptr);
     std::vector<UINT> templates;
     ::EnumResourceNamesA(module, reinterpret_cast<LPCSTR>(RT_DIALOG), &CollectName,
                          reinterpret_cast<LONG_PTR>(&templates));
-    // The mixer pages at least; the others join as their pages are built.
-    for (UINT page : {IDD_PAGE_PLAYBACK_NINE, IDD_PAGE_PLAYBACK_SIX, IDD_PAGE_SOURCES, IDD_PAGE_RECORD_FIVE,
-                      IDD_PAGE_RECORD_SIX}) {
-        EXPECT_NE(std::find(templates.begin(), templates.end(), page), templates.end()) << page;
-    }
+    for (UINT page : required) EXPECT_NE(std::find(templates.begin(), templates.end(), page), templates.end()) << page;
     HWND host = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(host, nullptr);
+    EXPECT_NE(host, nullptr);
     int checked = 0;
     std::vector<std::string> misfits;
     for (UINT id : templates) {
@@ -351,14 +385,34 @@ TEST(TextFitTest, EveryTextFitsItsControlInEveryTemplateAndLanguage) {
                 << "template " << id << " has no " << wanted.name << " version";
         }
         for (LANGID language : languages) {
-            std::vector<std::string> found = CheckTemplate(id, language, host, checked);
+            std::vector<std::string> found = CheckTemplate(module, fills, id, language, host, checked);
             misfits.insert(misfits.end(), found.begin(), found.end());
         }
     }
     ::DestroyWindow(host);
     for (const std::string& misfit : misfits) ADD_FAILURE() << misfit;
+    return checked;
+}
+
+TEST(TextFitTest, EveryTextFitsItsControlInEveryTemplateAndLanguage) {
+    // The mixer pages at least; the others join as their pages are built.
+    const int checked = CheckModule(::GetModuleHandleA(nullptr), PageFills(),
+                                    {IDD_PAGE_PLAYBACK_NINE, IDD_PAGE_PLAYBACK_SIX, IDD_PAGE_SOURCES,
+                                     IDD_PAGE_RECORD_FIVE, IDD_PAGE_RECORD_SIX});
     // Every template has texts to check.
     EXPECT_GE(checked, 5 * 6 * 10);
+}
+
+// The applet's resource library: its own pages and the program's pages it carries.
+TEST(TextFitTest, EveryTextOfTheAppletsLibraryFitsItsControl) {
+    HMODULE library =
+        ::LoadLibraryExA(fwtest::BuildTreePath(BRAVA_RESOURCE_DLL).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(library, nullptr);
+    const int checked = CheckModule(library, AppletPageFills(),
+                                    {IDD_APPLET_PLAYBACK, IDD_APPLET_RECORD, IDD_APPLET_SETTINGS, IDD_PAGE_DIGITAL,
+                                     IDD_PAGE_EQ, IDD_PAGE_MIDI, IDD_PAGE_MISC});
+    EXPECT_GE(checked, 7 * 6 * 10);
+    ::FreeLibrary(library);
 }
 
 // The measure itself: a text one letter too long for a control fails.

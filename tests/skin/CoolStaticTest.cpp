@@ -130,16 +130,32 @@ TEST_F(StaticTest, FramesAreEngravedWithTheirCaptionOnTopAndLeaveTheirInside) {
     EXPECT_EQ(Extent(*disabled, frame.Color(clrTextDim), WholeOf(*disabled)), caption);
 }
 
-// Pages give their frames the caption of the user's language.
+// Pages give their frames the caption of the user's language; also where the
+// host process made the control a Unicode window (the Control Panel, which
+// runs the applet's pages), whose messages come in wide form.
 TEST_F(StaticTest, AFrameTakesANewCaption) {
-    fw::Scoped<CCoolStatic> frame;
-    Make(frame, "Frame", SS_BLACKFRAME, RECT{10, 10, 210, 90});
-    const RECT before = Extent(*PrintClientOver(frame.Handle(), RGB(1, 2, 3)), kTestText, RECT{0, 0, 200, 20});
-    frame.SetText("A much longer caption");
-    EXPECT_EQ(frame.Text(), "A much longer caption");
-    auto shot = PrintClientOver(frame.Handle(), RGB(1, 2, 3));
-    const RECT after = Extent(*shot, kTestText, RECT{0, 0, 200, 20});
-    EXPECT_GT(after.right - after.left, 2 * (before.right - before.left));
+    for (bool unicode : {false, true}) {
+        SCOPED_TRACE(unicode ? "Unicode window" : "ANSI window");
+        fw::Scoped<CCoolStatic> frame;
+        HWND window = nullptr;
+        if (unicode) {
+            window = ::CreateWindowExW(0, L"Static", L"Frame", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, 10, 10,
+                                            200, 80, host.Handle(), nullptr, nullptr, nullptr);
+            ASSERT_TRUE(::IsWindowUnicode(window));
+            UseFlatTestScheme(frame, 0);
+            ASSERT_TRUE(frame.Attach(window));
+        } else {
+            Make(frame, "Frame", SS_BLACKFRAME, RECT{10, 10, 210, 90});
+        }
+        const RECT before = Extent(*PrintClientOver(frame.Handle(), RGB(1, 2, 3)), kTestText, RECT{0, 0, 200, 20});
+        frame.SetText("A much longer caption");
+        EXPECT_EQ(frame.Text(), "A much longer caption");
+        auto shot = PrintClientOver(frame.Handle(), RGB(1, 2, 3));
+        const RECT after = Extent(*shot, kTestText, RECT{0, 0, 200, 20});
+        EXPECT_GT(after.right - after.left, 2 * (before.right - before.left));
+        // An attached window stays the creator's.
+        if (window != nullptr) ::DestroyWindow(window);
+    }
 }
 
 TEST_F(StaticTest, APictureIsDrawnWithItsColourKeyTransparent) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ChildProcess.h"
+
 namespace dropkit_test {
 namespace {
 
@@ -63,14 +65,14 @@ std::string InstalledProduct::SystemFile(const char* name) const {
 }
 
 bool InstalledProduct::PutFile(const char* name, bool readOnly) const {
+    // The files of the build: the applet and its resource library as the
+    // installer puts them into the system directory.
+    const std::string built = fwtest::BuildTreePath(std::string(name) == kApplet ? BRAVA_APPLET_CPL : BRAVA_RESOURCE_DLL);
     const std::string path = SystemFile(name);
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    ::WriteFile(file, name, 4, &written, nullptr);
-    ::CloseHandle(file);
-    return !readOnly || ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!::CopyFileA(built.c_str(), path.c_str(), FALSE)) return false;
+    return ::SetFileAttributesA(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE
+                                                       : FILE_ATTRIBUTE_ARCHIVE) != FALSE;
 }
 
 bool InstalledProduct::FileExists(const char* name) const {
