@@ -22,6 +22,10 @@ void CLegacyEqPageStore::SetEqEnabled(int on) { store_.SetEqEnabled(on); }
 int CLegacyEqPageStore::BandCount() const { return store_.BandCount(); }
 int CLegacyEqPageStore::GetBandGain(int band) const { return store_.GetBandGain(band); }
 
+int CLegacyEqPageStore::BandFrequency(int band) const { return store_.Frequency(band); }
+
+int CLegacyEqPageStore::BandWidth(int band) const { return store_.Bandwidth(band); }
+
 bool CLegacyEqPageStore::SetBandGain(int band, int gain) {
     const bool sent = store_.SetBand(band, store_.BandCount(), gain, store_.Frequency(band), store_.Bandwidth(band));
     if (sent) matches_ = false;

@@ -25,6 +25,8 @@ public:
     int GetBandGain(int band) const override;
     bool SetBandGain(int band, int gain) override;
     bool ReadBandLevels(DWORD*, int) override { return false; }
+    int BandFrequency(int band) const override;
+    int BandWidth(int band) const override;
     int GetEqPresetCount() const override;
     std::string GetEqPresetName(int index) const override;
     const std::string& CurrentPresetName() const override;

@@ -261,6 +261,7 @@ public:
 
     std::vector<LegacyRequest> requests;
     std::vector<LegacyOpen> opens;
+    size_t OpenHandles() const { return handles_.size(); }
 
 private:
     struct OpenDevice {
@@ -424,6 +425,8 @@ const std::vector<LegacyRequest>& LegacyRequests() { return Driver().requests; }
 void ClearLegacyRequests() { Driver().requests.clear(); }
 
 const std::vector<LegacyOpen>& LegacyOpens() { return Driver().opens; }
+
+size_t LegacyOpenHandleCount() { return Driver().OpenHandles(); }
 
 bool IsLegacyRequest(DWORD request) {
     switch (request) {

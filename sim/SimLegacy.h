@@ -68,6 +68,8 @@ struct LegacyOpen {
     bool opened = false;
 };
 const std::vector<LegacyOpen>& LegacyOpens();
+// Handles of the driver's devices not closed yet.
+size_t LegacyOpenHandleCount();
 
 // The driver refuses a request: a message device property or an engine
 // control code (the two ranges do not overlap), every one or only the n-th

@@ -16,9 +16,10 @@ CLegacyChannel::~CLegacyChannel() { Close(); }
 
 void CLegacyChannel::Open() {
     Close();
-    // The proxy only has to be loaded for the other two to find it; its
-    // handle is not kept (the driver keeps the proxy loaded itself).
-    OpenVxd(io_, legacy::kProxyDevicePath);
+    // The proxy only has to be loaded for the other two to find it. Its
+    // handle is held until the others close: dropped unclosed, every start
+    // of the applet in one Control Panel process would leave one behind.
+    proxy_ = OpenVxd(io_, legacy::kProxyDevicePath);
     engine_ = OpenVxd(io_, legacy::kEngineDevicePath);
     message_ = OpenVxd(io_, legacy::kMessageDevicePath);
 }
@@ -26,6 +27,8 @@ void CLegacyChannel::Open() {
 void CLegacyChannel::Close() {
     if (engine_ != INVALID_HANDLE_VALUE) io_.CloseHandle(engine_);
     if (message_ != INVALID_HANDLE_VALUE) io_.CloseHandle(message_);
+    if (proxy_ != INVALID_HANDLE_VALUE) io_.CloseHandle(proxy_);
+    proxy_ = INVALID_HANDLE_VALUE;
     engine_ = INVALID_HANDLE_VALUE;
     message_ = INVALID_HANDLE_VALUE;
 }

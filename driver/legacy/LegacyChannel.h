@@ -12,7 +12,8 @@
 
 namespace legacy {
 
-// Paths, in the order they are opened; the proxy is only loaded, not kept.
+// Paths, in the order they are opened; the proxy is only loaded for the
+// other two, none of its requests are sent.
 constexpr char kProxyDevicePath[] = "\\\\.\\CWCPROXY.VXD";
 constexpr char kEngineDevicePath[] = "\\\\.\\VODEDUV3.VXD";
 constexpr char kMessageDevicePath[] = "\\\\.\\cwgmsg.vxd";
@@ -76,8 +77,8 @@ public:
     CLegacyChannel(const CLegacyChannel&) = delete;
     CLegacyChannel& operator=(const CLegacyChannel&) = delete;
 
-    // Loads the proxy (its handle is not kept), then opens the engine and the
-    // message device. Either may stay closed; see the two getters.
+    // Loads the proxy, then opens the engine and the message device. Either
+    // may stay closed; see the two getters.
     void Open();
     void Close();
     bool EngineOpen() const { return engine_ != INVALID_HANDLE_VALUE; }
@@ -96,6 +97,7 @@ private:
     legacy::Answer Send(HANDLE device, DWORD code, void* block, DWORD bytes);
 
     ILegacyDeviceIo& io_;
+    HANDLE proxy_ = INVALID_HANDLE_VALUE;
     HANDLE engine_ = INVALID_HANDLE_VALUE;
     HANDLE message_ = INVALID_HANDLE_VALUE;
 };

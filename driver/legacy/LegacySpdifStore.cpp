@@ -31,6 +31,8 @@ void CLegacySpdifStore::LoadSpdifSettings() {
         outputId_ = kDefaultOutputId;
     } else {
         outputId_ = ReadSettingWordOr(in, "Output", kDefaultOutputId);
+        // Id 0 names no output: the requests would go nowhere.
+        if (outputId_ == 0) outputId_ = kDefaultOutputId;
         const DWORD arming = ReadSettingWordOr(in, "Arming", 0);
         inputMode_ = arming <= 2 ? static_cast<int>(arming) : 0;
         volumeCode_ = ReadSettingWordOr(in, "VolumeCode", kDefaultVolumeCode);

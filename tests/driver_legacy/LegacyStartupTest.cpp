@@ -40,6 +40,9 @@ TEST_F(LegacyTest, OpensTheThreeDevicesTheWindows9xWay) {
     }
     EXPECT_TRUE(card->Channel().EngineOpen());
     EXPECT_TRUE(card->Channel().MessageOpen());
+    EXPECT_EQ(sim::LegacyOpenHandleCount(), 3u);
+    card.reset();
+    EXPECT_EQ(sim::LegacyOpenHandleCount(), 0u) << "every handle, the proxy's too, closed with the object";
 }
 
 TEST_F(LegacyTest, StartUpAsksTheDriverInItsOrder) {

@@ -107,3 +107,23 @@ TEST_F(SharedRefusalTest, TheWdmCardsRequestsToo) {
     EXPECT_TRUE(channel.Command(SFCMD_STEREO_EXPAND_OFF)) << "only the first";
     sim::ResetSharedCard();
 }
+
+// The legacy card keeps its driver's state when every process has ended, like
+// the rest of the card: a process starting afresh finds the routes and levels.
+TEST_F(SharedRefusalTest, TheLegacyDriversStateIsKept) {
+    {
+        CLegacyCardMixer card(sim::SimulatedLegacyIo(), sim::SimulatedMixerApi());
+        ASSERT_EQ(card.Open(), 1);
+        card.Spdif().SetSpdifOutputSource(2);
+        card.Spdif().SetSpdifVolume(100, 5, 0);
+        card.Aec().SetAecMode(1);
+    }
+    sim::RestartSharedCard();
+    const sim::SharedLegacyFields state = sim::LegacyDriverState();
+    EXPECT_EQ(state.outputRoute, 0x1000u);
+    EXPECT_EQ(state.volumeLeft, 4294967200u);
+    EXPECT_EQ(state.aecMode, 1u);
+    fwtest::CapturedRun run = Tool("legacy", "list");
+    EXPECT_NE(run.output.find("route mix (2)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("echo cancellation mode 1"), std::string::npos) << run.output;
+}

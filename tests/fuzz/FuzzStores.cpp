@@ -5,7 +5,9 @@
 // position schemes, and then the card mixer starts on the simulated card
 // (every store's loader) and its pages' reads run. Each reader is also
 // checked directly: the bounded readers never write past the caller's buffer
-// and read a 4-byte word exactly.
+// and read a 4-byte word exactly. The applet's values under "SOFTWARE\Crystal
+// Semiconductor\CS461x" (and A3D's) are fuzzed the same way, and the applet's
+// device object starts on the simulated legacy card and its pages' reads run.
 #include <windows.h>
 
 #include <cstdio>
@@ -19,7 +21,11 @@
 #include "driver/CardMixer.h"
 #include "driver/NamedSubkeys.h"
 #include "driver/SettingValue.h"
+#include "driver/legacy/LegacyCardMixer.h"
+#include "driver/legacy/LegacyKeys.h"
+#include "framework/MessageBox.h"
 #include "sim/SimDriver.h"
+#include "sim/SimLegacy.h"
 #include "sim/SimMixer.h"
 #include "skin/CoolScheme.h"
 #include "skin/CoolSchemeRegistry.h"
@@ -32,8 +38,17 @@ namespace {
 const char kDriverRoot[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv";
 const char kWdmRoot[] = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm";
 const char kProfileSystem[] = "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System";
+// The applet's trees: its own key and A3D's.
+const char kAppletRoot[] = "SOFTWARE\\Crystal Semiconductor";
+const char kA3dRoot[] = "Software\\Aureal";
 // Put back as a whole before every input (cheap: only what changed is read).
-const std::vector<std::string> kMachineTrees = {kDriverRoot, kWdmRoot, "Software\\Sensaura", kProfileSystem};
+const std::vector<std::string> kMachineTrees = {kDriverRoot, kWdmRoot, "Software\\Sensaura", kProfileSystem,
+                                                kAppletRoot, kA3dRoot};
+// The applet writes Sensaura's MacroFX for the user: this process's user key
+// is pointed at a scratch key while the run lasts.
+const char kScratchUser[] = "Software\\BravaFuzzStoresUser";
+// The device's registry path the applet's "DevNode" names: inside the copy.
+const std::string kLegacyDevNode = std::string(legacy_keys::kRoot) + "\\Device";
 
 const std::string kDriver = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x";
 const std::string kAlgorithms = kDriver + "\\Algorithms\\";
@@ -53,6 +68,7 @@ struct Slot {
 std::vector<Slot> slots;
 std::unique_ptr<fuzz::Mutator> setNames;
 std::unique_ptr<fuzz::RegistrySnapshot> cleanState;
+HKEY scratchUser = nullptr;
 
 const DWORD kTypes[] = {REG_NONE,      REG_SZ,    REG_EXPAND_SZ, REG_BINARY, REG_DWORD,
                         REG_DWORD_BIG_ENDIAN, REG_LINK, REG_MULTI_SZ, REG_QWORD, 0x7FFFFFFF};
@@ -78,9 +94,111 @@ void AddSlot(const std::string& key, const char* name) {
     slots.push_back(slot);
 }
 
+void PutWord(const std::string& key, const char* name, DWORD value) {
+    HKEY opened = nullptr;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    ::RegSetValueExA(opened, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    ::RegCloseKey(opened);
+}
+
+void PutText(const std::string& key, const char* name, const std::string& text) {
+    HKEY opened = nullptr;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    ::RegSetValueExA(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                     static_cast<DWORD>(text.size() + 1));
+    ::RegCloseKey(opened);
+}
+
+// What the legacy driver's installation and the applet leave, written into
+// the run's copy once: the seeds of the applet's slots.
+void InstallLegacyValues() {
+    const std::string root = legacy_keys::kRoot;
+    PutWord(legacy_keys::kSpdifIn, "Output", 4096);
+    PutWord(legacy_keys::kSpdifIn, "Arming", 1);
+    PutWord(legacy_keys::kSpdifIn, "VolumeCode", 0x000A0064);
+    PutWord(legacy_keys::kSpdifOut, "PreemphasisOn", 1);
+    PutWord(legacy_keys::kSpdifOut, "CopyOk", 1);
+    PutWord(legacy_keys::kSpdifOut, "SourceSelection", 2);
+    PutWord(legacy_keys::kSpdifOut, "UseGUIForCopy", 0);
+    PutWord(legacy_keys::kControlPanel, "Speaker Configuration", 3);
+    PutText(legacy_keys::kControlPanel, "DevNode", kLegacyDevNode);
+    PutWord(legacy_keys::kControlPanel, "MaxSoft", 256);
+    PutWord(legacy_keys::kControlPanel, "GlobalHotKeys", 1);
+    PutWord(kLegacyDevNode + legacy_keys::kDirectSoundSpeakerConfiguration, "Speaker Configuration", 0x00140003);
+    PutWord(kLegacyDevNode + legacy_keys::kDirectSoundSpeakerType, "Speaker Type", 8);
+    PutWord(legacy_keys::kDSound, "DisableAcceleration", 0);
+    PutWord(legacy_keys::kDSound, "EnableSensaura", 3);
+    PutWord(legacy_keys::kNarsilization, "Enabled", 0);
+    PutWord(legacy_keys::kAec, "AECState", 1);
+    PutWord(legacy_keys::kEqualization, "Enabled", 1);
+    const std::string rate = std::string(legacy_keys::kEqualization) + "\\48000";
+    PutWord(rate, "CurrentNoOfBands", 10);
+    PutWord(rate, "MaxNoOfBands", 10);
+    for (const char* bands : {"\\10-Bands", "\\5-Bands", "\\2-Bands"}) {
+        PutText(rate + bands, "CurrentProfile", "Default");
+        for (const char* profile : {"\\Default", "\\Rock"}) {
+            for (DWORD band = 0; band < 10; ++band) {
+                const std::string key = rate + bands + profile, index = std::to_string(band);
+                PutWord(key, ("Gain" + index).c_str(), band % 3 == 0 ? static_cast<DWORD>(-3) : band);
+                PutWord(key, ("Frequency" + index).c_str(), CLegacyEqualizerStore::kDefaultFrequencies[band]);
+                PutWord(key, ("Bandwidth" + index).c_str(), CLegacyEqualizerStore::kDefaultBandwidths[band]);
+            }
+        }
+    }
+    PutText(legacy_keys::kWaveTable, "OverrideSetL", "c:\\sets\\piano.dls");
+    PutText(legacy_keys::kWaveTable, "OverrideSet", "C:\\SETS\\PIANO.DLS");
+    PutWord(legacy_keys::kWaveTable, "UseDefaultSet", 0);
+    PutWord(legacy_keys::kWaveTable, "StaticImage", 1);
+    PutWord(legacy_keys::kWaveTable, "SampleSetID", 0);
+    PutWord(legacy_keys::kWaveTable, "SoftVoices", 256);
+    PutWord(legacy_keys::kWaveTable, "VoiceAllocationMethod", 1);
+    PutWord(legacy_keys::kA3d, "SplashScreen", 0);
+}
+
+void AddLegacySlots() {
+    for (const char* name : {"Output", "Arming", "VolumeCode"}) AddSlot(legacy_keys::kSpdifIn, name);
+    for (const char* name : {"PreemphasisOn", "CopyOk", "SourceSelection", "UseGUIForCopy"})
+        AddSlot(legacy_keys::kSpdifOut, name);
+    for (const char* name : {"Speaker Configuration", "DevNode", "MaxSoft", "GlobalHotKeys"})
+        AddSlot(legacy_keys::kControlPanel, name);
+    AddSlot(kLegacyDevNode + legacy_keys::kDirectSoundSpeakerConfiguration, "Speaker Configuration");
+    AddSlot(kLegacyDevNode + legacy_keys::kDirectSoundSpeakerType, "Speaker Type");
+    for (const char* name : {"DisableAcceleration", "EnableSensaura"}) AddSlot(legacy_keys::kDSound, name);
+    AddSlot(legacy_keys::kNarsilization, "Enabled");
+    AddSlot(legacy_keys::kAec, "AECState");
+    AddSlot(legacy_keys::kEqualization, "Enabled");
+    const std::string rate = std::string(legacy_keys::kEqualization) + "\\48000";
+    AddSlot(rate, "CurrentNoOfBands");
+    AddSlot(rate, "MaxNoOfBands");
+    for (const char* bands : {"\\10-Bands", "\\5-Bands", "\\2-Bands"}) {
+        AddSlot(rate + bands, "CurrentProfile");
+        for (const char* name : {"Gain0", "Frequency0", "Bandwidth0", "Gain1", "Gain4", "Frequency4", "Bandwidth9"})
+            AddSlot(rate + bands + "\\Default", name);
+    }
+    for (const char* name : {"OverrideSetL", "OverrideSet", "UseDefaultSet", "StaticImage", "SampleSetID",
+                             "SoftVoices", "VoiceAllocationMethod"})
+        AddSlot(legacy_keys::kWaveTable, name);
+    AddSlot(legacy_keys::kA3d, "SplashScreen");
+}
+
 void SetUp() {
+    InstallLegacyValues();
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, kScratchUser, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                          &scratchUser, nullptr) == ERROR_SUCCESS)
+        ::RegOverridePredefKey(HKEY_CURRENT_USER, scratchUser);
+    // A message box would wait for a person: at a start on a card that is
+    // there, none is due.
+    fw::SetMessageBoxObserver([](const fw::MessageBoxRequest& box) -> int {
+        fuzz::Fail("a message box: " + box.text);
+        return IDOK;
+    });
     cleanState = std::make_unique<fuzz::RegistrySnapshot>(kMachineTrees);
     slots.clear();
+    AddLegacySlots();
     const std::string spdif = kAlgorithms + "SPDIF";
     for (const char* name : {"SPDIFEnableInput", "SPDIFOutputSource", "SPDIFMixOutputCP"}) AddSlot(spdif, name);
     AddSlot(spdif + "\\OUT", "PreemphasisOn");
@@ -133,7 +251,7 @@ struct Change {
 };
 
 struct Input {
-    sim::Edition edition;
+    sim::Edition edition;  // Legacy: the applet's device object on the legacy card
     sim::DriverCapabilities capabilities;
     std::vector<Change> changes;
     std::vector<std::pair<std::string, std::string>> addedSets;  // parent key, name
@@ -142,7 +260,8 @@ struct Input {
 Input MakeInput(uint64_t seed) {
     fuzz::Rng rng(seed);
     Input input;
-    input.edition = rng.Percent(70) ? sim::Edition::Quintor : sim::Edition::Brava;
+    const uint32_t edition = rng.Below(10);
+    input.edition = edition < 5 ? sim::Edition::Quintor : edition < 7 ? sim::Edition::Brava : sim::Edition::Legacy;
     input.capabilities.quad = rng.Percent(80);
     input.capabilities.newerSynth = rng.Percent(80);
     const uint32_t count = 1 + rng.Below(10);
@@ -158,7 +277,10 @@ Input MakeInput(uint64_t seed) {
     if (rng.Percent(30)) {
         const uint32_t sets = 1 + rng.Below(3);
         for (uint32_t i = 0; i < sets; ++i) {
-            const std::string parent = rng.Percent(50) ? kRate + "\\10-Bands" : kPositioning;
+            const uint32_t where = rng.Below(3);
+            const std::string parent = where == 0   ? kRate + "\\10-Bands"
+                                       : where == 1 ? kPositioning
+                                                    : std::string(legacy_keys::kEqualization) + "\\48000\\10-Bands";
             input.addedSets.emplace_back(parent, setNames->Generate(rng));
         }
     }
@@ -305,6 +427,64 @@ void ReadLikeThePages(CCardMixer& mixer) {
     LoadCoolScheme(scheme, schemeKey);
 }
 
+// The reads (and the harmless writes) the applet's pages make.
+void ReadLikeTheApplet(CLegacyCardMixer& card) {
+    CLegacyEqualizerStore& eq = card.Equalizer();
+    const int bands = eq.BandCount();
+    if (bands != 2 && bands != 5 && bands != 10) fuzz::Fail("legacy band count " + std::to_string(bands));
+    for (int band = -1; band <= 10; ++band) {
+        eq.GetBandGain(band);
+        eq.Frequency(band);
+        eq.Bandwidth(band);
+    }
+    eq.GetEqEnabled();
+    for (int i = 0; i < eq.GetEqPresetCount(); ++i)
+        if (eq.GetEqPresetName(i).size() > CLegacyEqualizerStore::kMaxProfileName)
+            fuzz::Fail("legacy profile name past its field");
+    if (eq.CurrentProfile().size() > CLegacyEqualizerStore::kMaxProfileName) fuzz::Fail("current profile past its field");
+    if (eq.GetEqPresetCount() > 0) eq.LoadEqPreset(eq.GetEqPresetName(0).c_str());
+    eq.SaveEqPreset(nullptr);
+
+    CLegacySynthStore& synth = card.Synth();
+    if (synth.CustomSetFile().size() > CLegacySynthStore::kMaxSetFileLength) fuzz::Fail("override path past its field");
+    int minimum = 0, maximum = 0;
+    synth.GetSwVoiceRange(&minimum, &maximum);
+    if (maximum < minimum || maximum > 256 || maximum % 8 != 0) fuzz::Fail("software voice range " + std::to_string(maximum));
+    synth.GetHwVoiceRange(&minimum, &maximum);
+    if (maximum < minimum) fuzz::Fail("hardware voice range upside down");
+
+    CLegacySpdifStore& spdif = card.Spdif();
+    if (spdif.InputMode() < 0 || spdif.InputMode() > 2 || spdif.OutputSource() < 0 || spdif.OutputSource() > 5)
+        fuzz::Fail("S/PDIF mode or source out of range");
+    spdif.QuerySpdifStatus();
+    spdif.SetSpdifMute(!spdif.Muted());
+    spdif.GetSpdifCopyBit();
+    spdif.GetSpdifPreemphasisBit();
+    const DWORD mode = card.Speakers().SpeakerMode();
+    if (mode != 1 && mode != 3 && mode != 4) fuzz::Fail("speaker mode " + std::to_string(mode));
+    if (card.Speakers().DevNode().size() > CLegacySpeakerStore::kMaxDevNodeLength) fuzz::Fail("DevNode past its field");
+    card.Speakers().RewriteAcceleration();
+    if (card.Aec().AecMode() < 0 || card.Aec().AecMode() > 2) fuzz::Fail("echo cancellation mode out of range");
+    card.HotKeys().GetGlobalHotKeys();
+}
+
+void RunLegacy() {
+    sim::ResetLegacyDriver(true);
+    sim::InstallDevices(sim::EditionDevices(sim::Edition::Legacy));
+    {
+        CLegacyCardMixer card(sim::SimulatedLegacyIo(), sim::SimulatedMixerApi());
+        if (card.Open() != 1) fuzz::Fail("the simulated legacy card did not start");
+        ReadLikeTheApplet(card);
+    }
+    // The requests the driver took must be what it accepts: a malformed
+    // value must not make the object send a block the driver cannot read.
+    for (const sim::LegacyRequest& request : sim::LegacyRequests())
+        if (request.status == sim::LEGACY_STATUS_BAD_REQUEST)
+            fuzz::Fail("a request the legacy driver cannot take: 0x" + std::to_string(request.code) + " property " +
+                       std::to_string(request.Property()));
+    sim::ClearLegacyRequests();
+}
+
 void Run(uint64_t seed) {
     const Input input = MakeInput(seed);
     cleanState->RestoreChanged();
@@ -324,6 +504,11 @@ void Run(uint64_t seed) {
         CheckReaders(slots[change.slot]);
     }
 
+    if (input.edition == sim::Edition::Legacy) {
+        RunLegacy();
+        fuzz::PumpMessages();
+        return;
+    }
     sim::ClearDriverRefusals();
     sim::ResetDriver(input.edition);
     sim::SetDriverCapabilities(input.capabilities);
@@ -341,7 +526,9 @@ fuzz::Bytes Describe(uint64_t seed) {
     SetUp();
     const Input input = MakeInput(seed);
     // A readable listing of the values the input writes.
-    fuzz::Bytes text = input.edition == sim::Edition::Quintor ? "Quintor" : "Brava";
+    fuzz::Bytes text = input.edition == sim::Edition::Quintor ? "Quintor"
+                       : input.edition == sim::Edition::Brava ? "Brava"
+                                                              : "Legacy";
     text += input.capabilities.quad ? " quad" : " no-quad";
     text += input.capabilities.newerSynth ? " newer-synth\n" : " older-synth\n";
     for (const Change& change : input.changes) {
@@ -384,6 +571,13 @@ int main(int argc, char** argv) {
     target.tearDown = [] {
         cleanState.reset();
         setNames.reset();
+        fw::SetMessageBoxObserver({});
+        if (scratchUser != nullptr) {
+            ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+            ::RegCloseKey(scratchUser);
+            ::RegDeleteTreeA(HKEY_CURRENT_USER, kScratchUser);
+            scratchUser = nullptr;
+        }
     };
     target.machineTrees = kMachineTrees;
     target.volatileKeys = {kProfileSystem};
