@@ -178,27 +178,70 @@ void C2dPositioner::BuildField(CCoolDC& reference, const RECT& client) {
 
 void C2dPositioner::Render(CCoolDC& dc, const RECT& client) {
     if (client.right <= client.left || client.bottom <= client.top) return;
-    if (field_.IsEmpty()) BuildField(dc, client);
-    if (!field_.IsEmpty()) {
-        field_.Draw(dc, 0, 0);
-    } else {
-        dc.FillSolidRect(client, Color(clrCtrl));
+    if (field_.IsEmpty()) {
+        BuildField(dc, client);
+        wholeFrame_ = true;
     }
-    if (images_ == nullptr) return;
+    // The rest of the back buffer still shows the frame before: only the
+    // area being painted is drawn again.
+    RECT area = client;
+    if (!wholeFrame_ && !::IntersectRect(&area, &paintArea_, &client)) return;
+    wholeFrame_ = false;
+    const int saved = ::SaveDC(dc.Handle());
+    ::IntersectClipRect(dc.Handle(), area.left, area.top, area.right, area.bottom);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (field_.IsEmpty() || !field_.Draw(dc, area.left, area.top, width, height, area.left, area.top, width, height)) {
+        dc.FillSolidRect(area, Color(clrCtrl));
+    }
+    if (images_ != nullptr) DrawImages(dc, area);
+    ::RestoreDC(dc.Handle(), saved);
+}
+
+void C2dPositioner::DrawImages(CCoolDC& dc, const RECT& area) const {
     const SIZE size = ImageSize();
     const int hx = size.cx / 2;
     const int hy = size.cy / 2;
+    // Images that miss the area cost nothing: a blended image is not cheap.
+    auto draw = [&](int index, POINT at, UINT style) {
+        const RECT image{at.x - hx, at.y - hy, at.x - hx + size.cx, at.y - hy + size.cy};
+        RECT overlap{};
+        if (::IntersectRect(&overlap, &image, &area)) ImageList_Draw(images_, index, dc.Handle(), image.left, image.top, style);
+    };
     for (int i = GetImageCount() - 1; i >= 0; --i) {
         if (i == selected_ || !IsImageVisible(i)) continue;
-        const POINT at = LogicalToClient(positions_[static_cast<std::size_t>(i)].x, positions_[static_cast<std::size_t>(i)].y);
-        ImageList_Draw(images_, i, dc.Handle(), at.x - hx, at.y - hy, ILD_BLEND50);
+        const POINT& logical = positions_[static_cast<std::size_t>(i)];
+        draw(i, LogicalToClient(logical.x, logical.y), ILD_BLEND50);
     }
-    if (selected_ >= 0 && selected_ < GetImageCount()) {
-        const POINT at =
-            LogicalToClient(positions_[static_cast<std::size_t>(selected_)].x, positions_[static_cast<std::size_t>(selected_)].y);
-        const UINT style = ::IsWindowEnabled(Handle()) ? ILD_NORMAL : ILD_BLEND50;
-        ImageList_Draw(images_, selected_, dc.Handle(), at.x - hx, at.y - hy, style);
-    }
+    if (selected_ < 0 || selected_ >= GetImageCount()) return;
+    const POINT logical = dragging_ ? dragOrigin_ : positions_[static_cast<std::size_t>(selected_)];
+    draw(selected_, LogicalToClient(logical.x, logical.y), ::IsWindowEnabled(Handle()) ? ILD_NORMAL : ILD_BLEND50);
+    if (!dragging_) return;
+    // The drag image on top of everything, drawn as the system's image-list
+    // drag draws it: the image over its mask at three quarters opacity.
+    const RECT image = DragRect(dragAt_);
+    RECT overlap{};
+    if (!::IntersectRect(&overlap, &image, &area)) return;
+    IMAGELISTDRAWPARAMS params{};
+    params.cbSize = sizeof params;
+    params.himl = images_;
+    params.i = selected_;
+    params.hdcDst = dc.Handle();
+    params.x = image.left;
+    params.y = image.top;
+    params.rgbBk = CLR_NONE;
+    params.rgbFg = CLR_DEFAULT;
+    params.fStyle = ILD_NORMAL;
+    params.fState = ILS_ALPHA;
+    params.Frame = 192;
+    ImageList_DrawIndirect(&params);
+}
+
+RECT C2dPositioner::DragRect(POINT at) const {
+    const SIZE size = ImageSize();
+    const int left = at.x - size.cx / 2;
+    const int top = at.y - size.cy / 2;
+    return RECT{left, top, left + size.cx, top + size.cy};
 }
 
 int C2dPositioner::HitTest(POINT point) const {
@@ -269,31 +312,53 @@ LRESULT C2dPositioner::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         InvalidateCache();
         Invalidate(false);
         break;
+    case WM_PAINT:
+        // The window's own paint: only its update rectangle is rendered.
+        if (w == 0 && !::GetUpdateRect(Handle(), &paintArea_, FALSE)) ::SetRectEmpty(&paintArea_);
+        if (w == 0) {
+            const LRESULT result = CCoolWindow<fw::Window>::WindowProc(msg, w, l);
+            ::SetRectEmpty(&paintArea_);
+            return result;
+        }
+        wholeFrame_ = true;
+        break;
+    case WM_PRINTCLIENT:
+        wholeFrame_ = true;
+        break;
     case WM_LBUTTONDOWN: {
         if (images_ == nullptr) break;
         const POINT point{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
         const int hit = HitTest(point);
         if (hit >= 0) Select(hit);
         ::SetCapture(Handle());
-        const SIZE size = ImageSize();
-        ImageList_BeginDrag(images_, selected_, size.cx / 2, size.cy / 2);
-        ImageList_DragEnter(Handle(), point.x, point.y);
+        dragOrigin_ = positions_[static_cast<std::size_t>(selected_)];
+        dragAt_ = point;
         dragging_ = true;
+        const RECT shown = DragRect(dragAt_);
+        ::InvalidateRect(Handle(), &shown, FALSE);
         return 0;
     }
     case WM_MOUSEMOVE:
         if (images_ != nullptr && dragging_ && (w & MK_LBUTTON) != 0) {
             const POINT point = Clamp(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
-            ImageList_DragMove(point.x, point.y);
-            NotifyParent(WM_POSITIONER_MOVE, MoveSelectedTo(point));
+            if (point.x != dragAt_.x || point.y != dragAt_.y) {
+                const RECT left = DragRect(dragAt_);
+                dragAt_ = point;
+                const RECT reached = DragRect(dragAt_);
+                ::InvalidateRect(Handle(), &left, FALSE);
+                ::InvalidateRect(Handle(), &reached, FALSE);
+            }
+            // The parent hears of a move only when it changes the position:
+            // a step within one logical unit would repeat the same request.
+            const POINT& stored = positions_[static_cast<std::size_t>(selected_)];
+            const POINT logical = ClientToLogical(point.x, point.y);
+            if (logical.x != stored.x || logical.y != stored.y) NotifyParent(WM_POSITIONER_MOVE, MoveSelectedTo(point));
         }
         break;
     case WM_LBUTTONUP: {
         // Only the end of a drag this control began drops anything.
         if (images_ == nullptr || !dragging_) break;
         dragging_ = false;
-        ImageList_DragLeave(Handle());
-        ImageList_EndDrag();
         const POINT logical = MoveSelectedTo(Clamp(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}));
         if (::GetCapture() == Handle()) ::ReleaseCapture();
         NotifyParent(WM_POSITIONER_DROP, logical);
@@ -305,8 +370,6 @@ LRESULT C2dPositioner::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         // position stays where the last move left it.
         if (dragging_ && reinterpret_cast<HWND>(l) != Handle()) {
             dragging_ = false;
-            ImageList_DragLeave(Handle());
-            ImageList_EndDrag();
             Invalidate(false);
         }
         break;
