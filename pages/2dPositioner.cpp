@@ -41,6 +41,7 @@ void C2dPositioner::RegisterClassOnce() {
 BOOL C2dPositioner::LoadImages(UINT bitmapId, int width, int grow, COLORREF mask) {
     if (images_ != nullptr) ImageList_Destroy(images_);
     images_ = nullptr;
+    scene_.Release();
     positions_.clear();
     visible_.clear();
     HMODULE module = fw::Resources().FindModule(MAKEINTRESOURCEA(bitmapId), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
@@ -65,6 +66,7 @@ int C2dPositioner::GetImageCount() const { return images_ == nullptr ? -1 : stat
 int C2dPositioner::SetSelected(int index) {
     const int previous = selected_;
     if (images_ != nullptr && index >= 0 && index < GetImageCount()) selected_ = index;
+    scene_.Release();
     if (IsWindow()) Invalidate(false);
     return previous;
 }
@@ -78,6 +80,8 @@ void C2dPositioner::SetRange(int xMin, int xMax, int yMin, int yMax) {
 
 int C2dPositioner::SetPosition(int index, int x, int y) {
     if (index >= 0 && index < static_cast<int>(positions_.size())) positions_[static_cast<std::size_t>(index)] = {x, y};
+    // The dragged image stays at its origin in the scene; any other moves in it.
+    if (index != selected_) scene_.Release();
     return index;
 }
 
@@ -90,6 +94,7 @@ BOOL C2dPositioner::GetPosition(int index, int* x, int* y) const {
 
 void C2dPositioner::SetVisible(int index, BOOL visible) {
     if (index >= 0 && index < static_cast<int>(visible_.size())) visible_[static_cast<std::size_t>(index)] = visible ? 1 : 0;
+    scene_.Release();
 }
 
 BOOL C2dPositioner::IsImageVisible(int index) const {
@@ -130,7 +135,10 @@ SIZE C2dPositioner::ImageSize() const {
     return SIZE{width, height};
 }
 
-void C2dPositioner::DropCache() { field_.Release(); }
+void C2dPositioner::DropCache() {
+    field_.Release();
+    scene_.Release();
+}
 
 int C2dPositioner::CachedBitsPerPixel() { return field_.IsEmpty() ? 0 : field_.GetBitsPixel(); }
 
@@ -191,14 +199,23 @@ void C2dPositioner::Render(CCoolDC& dc, const RECT& client) {
     ::IntersectClipRect(dc.Handle(), area.left, area.top, area.right, area.bottom);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    if (field_.IsEmpty() || !field_.Draw(dc, area.left, area.top, width, height, area.left, area.top, width, height)) {
-        dc.FillSolidRect(area, Color(clrCtrl));
+    // Under a drag nothing but the drag image changes: the rest comes from
+    // the scene kept when the drag began.
+    if (!dragging_ || scene_.IsEmpty() ||
+        !scene_.Draw(dc, area.left, area.top, width, height, area.left, area.top, width, height)) {
+        DrawScene(dc, area);
     }
-    if (images_ != nullptr) DrawImages(dc, area);
+    if (dragging_ && images_ != nullptr) DrawDragImage(dc, area);
     ::RestoreDC(dc.Handle(), saved);
 }
 
-void C2dPositioner::DrawImages(CCoolDC& dc, const RECT& area) const {
+void C2dPositioner::DrawScene(CCoolDC& dc, const RECT& area) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (field_.IsEmpty() || !field_.Draw(dc, area.left, area.top, width, height, area.left, area.top, width, height)) {
+        dc.FillSolidRect(area, Color(clrCtrl));
+    }
+    if (images_ == nullptr) return;
     const SIZE size = ImageSize();
     const int hx = size.cx / 2;
     const int hy = size.cy / 2;
@@ -216,9 +233,11 @@ void C2dPositioner::DrawImages(CCoolDC& dc, const RECT& area) const {
     if (selected_ < 0 || selected_ >= GetImageCount()) return;
     const POINT logical = dragging_ ? dragOrigin_ : positions_[static_cast<std::size_t>(selected_)];
     draw(selected_, LogicalToClient(logical.x, logical.y), ::IsWindowEnabled(Handle()) ? ILD_NORMAL : ILD_BLEND50);
-    if (!dragging_) return;
-    // The drag image on top of everything, drawn as the system's image-list
-    // drag draws it: the image over its mask at three quarters opacity.
+}
+
+void C2dPositioner::DrawDragImage(CCoolDC& dc, const RECT& area) const {
+    // Drawn as the system's image-list drag draws it: the image over its
+    // mask at three quarters opacity, on top of everything.
     const RECT image = DragRect(dragAt_);
     RECT overlap{};
     if (!::IntersectRect(&overlap, &image, &area)) return;
@@ -235,6 +254,40 @@ void C2dPositioner::DrawImages(CCoolDC& dc, const RECT& area) const {
     params.fState = ILS_ALPHA;
     params.Frame = 192;
     ImageList_DrawIndirect(&params);
+}
+
+void C2dPositioner::BeginDragScene() {
+    scene_.Release();
+    const RECT client = ClientRect();
+    if (client.right <= client.left || client.bottom <= client.top) return;
+    CCoolWindowDC window(Handle());
+    if (!window.IsValid()) return;
+    if (field_.IsEmpty()) BuildField(window, client);
+    if (!scene_.CreateCompatible(window.Handle(), client.right, client.bottom)) return;
+    CCoolMemoryDC dc(window.Handle());
+    CCoolLayerScope layer(dc, scene_);
+    if (!dc.IsValid() || !layer) {
+        scene_.Release();
+        return;
+    }
+    DrawScene(dc, client);
+}
+
+void C2dPositioner::ShowDragImageMove(const RECT& left, const RECT& reached) {
+    // Painted at once, as a drag image follows the mouse; two places apart
+    // are painted apart, so a jump does not repaint the field between them.
+    RECT both{};
+    ::UnionRect(&both, &left, &reached);
+    const bool apart = (both.right - both.left) * (both.bottom - both.top) >
+                       2 * (left.right - left.left) * (left.bottom - left.top);
+    CCoolWindowDC window(Handle());
+    if (!window.IsValid()) return;
+    const RECT areas[2] = {apart ? left : both, reached};
+    for (int i = 0; i < (apart ? 2 : 1); ++i) {
+        paintArea_ = areas[i];
+        PaintThrough(window.Handle(), &areas[i]);
+    }
+    ::SetRectEmpty(&paintArea_);
 }
 
 RECT C2dPositioner::DragRect(POINT at) const {
@@ -334,6 +387,7 @@ LRESULT C2dPositioner::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         dragOrigin_ = positions_[static_cast<std::size_t>(selected_)];
         dragAt_ = point;
         dragging_ = true;
+        BeginDragScene();
         const RECT shown = DragRect(dragAt_);
         ::InvalidateRect(Handle(), &shown, FALSE);
         return 0;
@@ -344,9 +398,7 @@ LRESULT C2dPositioner::WindowProc(UINT msg, WPARAM w, LPARAM l) {
             if (point.x != dragAt_.x || point.y != dragAt_.y) {
                 const RECT left = DragRect(dragAt_);
                 dragAt_ = point;
-                const RECT reached = DragRect(dragAt_);
-                ::InvalidateRect(Handle(), &left, FALSE);
-                ::InvalidateRect(Handle(), &reached, FALSE);
+                ShowDragImageMove(left, DragRect(dragAt_));
             }
             // The parent hears of a move only when it changes the position:
             // a step within one logical unit would repeat the same request.
@@ -359,6 +411,7 @@ LRESULT C2dPositioner::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         // Only the end of a drag this control began drops anything.
         if (images_ == nullptr || !dragging_) break;
         dragging_ = false;
+        scene_.Release();
         const POINT logical = MoveSelectedTo(Clamp(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}));
         if (::GetCapture() == Handle()) ::ReleaseCapture();
         NotifyParent(WM_POSITIONER_DROP, logical);
@@ -370,6 +423,7 @@ LRESULT C2dPositioner::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         // position stays where the last move left it.
         if (dragging_ && reinterpret_cast<HWND>(l) != Handle()) {
             dragging_ = false;
+            scene_.Release();
             Invalidate(false);
         }
         break;

@@ -82,7 +82,12 @@ private:
     SIZE ImageSize() const;
     // The client rectangle the drag image covers with its hot spot at `at`.
     RECT DragRect(POINT at) const;
-    void DrawImages(CCoolDC& dc, const RECT& area) const;
+    // The field with every image as it stands (the dragged one at its origin).
+    void DrawScene(CCoolDC& dc, const RECT& area);
+    void DrawDragImage(CCoolDC& dc, const RECT& area) const;
+    void BeginDragScene();
+    // Repaints the places the drag image left and reached, at once.
+    void ShowDragImageMove(const RECT& left, const RECT& reached);
 
     std::unique_ptr<CCoolBitmap> background_;
     HIMAGELIST images_ = nullptr;
@@ -95,6 +100,7 @@ private:
     int yMin_ = -255;
     int yMax_ = 255;
     CCoolBitmap field_;  // the cached field, client size
+    CCoolBitmap scene_;  // during a drag: the field with the images under the drag image
     // While dragging, the selected image stays at its place in the field
     // (dragOrigin_, logical) and its drag image follows the mouse (dragAt_,
     // client, the image's centre). A move repaints just the two places the

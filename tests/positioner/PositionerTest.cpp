@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,52 @@ TEST_F(PositionerTest, WithoutImagesTheMouseDoesNothing) {
     bare.Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()), PRF_CLIENT);
     EXPECT_EQ(bare.Color(clrFaceLight), canvas.At(0, 0));
     ::DestroyWindow(field);
+}
+
+// A drag on the window as it stands on the screen: the drag image follows the
+// mouse over small steps and a jump, the dragged image stays at its place
+// until the drop, and no step leaves a trail; after the drop the window shows
+// what a whole paint draws.
+TEST_F(PositionerTest, DragImageFollowsTheMouseWithoutATrail) {
+    for (int i = 0; i < kSources; ++i) positioner_.SetPosition(i, 120, 120);  // away from the path
+    positioner_.SetPosition(3, 10, 10);                                        // client (20, 10)
+    positioner_.SetSelected(3);
+    ::ShowWindow(parent_, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(parent_);
+    auto screen = [&](PixelCanvas& canvas) {
+        HDC window = ::GetDC(positioner_.Handle());
+        ::BitBlt(canvas.DC(), 0, 0, kWidth, kHeight, window, 0, 0, SRCCOPY);
+        ::ReleaseDC(positioner_.Handle(), window);
+    };
+    PixelCanvas before(kWidth, kHeight);
+    Paint(before);
+
+    Mouse(WM_LBUTTONDOWN, 20, 10, MK_LBUTTON);
+    ::UpdateWindow(positioner_.Handle());
+    const POINT path[] = {{24, 12}, {30, 15}, {31, 16}, {150, 80}, {152, 81}};
+    for (const POINT& p : path) Mouse(WM_MOUSEMOVE, p.x, p.y, MK_LBUTTON);
+    PixelCanvas during(kWidth, kHeight);
+    screen(during);
+    int atMouse = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (during.At(x, y) == before.At(x, y)) continue;
+            if (std::abs(x - 152) <= 12 && std::abs(y - 81) <= 12) ++atMouse;
+            else ++elsewhere;
+        }
+    }
+    EXPECT_GT(atMouse, 20);
+    EXPECT_EQ(0, elsewhere);
+
+    Mouse(WM_LBUTTONUP, 152, 81, 0);
+    ::UpdateWindow(positioner_.Handle());
+    PixelCanvas after(kWidth, kHeight);
+    PixelCanvas whole(kWidth, kHeight);
+    screen(after);
+    Paint(whole);
+    EXPECT_EQ(0, after.MaxDifference(whole));
+    EXPECT_GT(after.MaxDifference(before), 0);  // the image moved
 }
 
 TEST_F(PositionerTest, DrawsTheFieldTheImagesAndTheBlendedPicture) {
