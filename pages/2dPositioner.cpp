@@ -262,7 +262,10 @@ void C2dPositioner::BeginDragScene() {
     if (client.right <= client.left || client.bottom <= client.top) return;
     CCoolWindowDC window(Handle());
     if (!window.IsValid()) return;
-    if (field_.IsEmpty()) BuildField(window, client);
+    if (field_.IsEmpty()) {
+        BuildField(window, client);
+        wholeFrame_ = true;  // the back buffer holds the field before
+    }
     if (!scene_.CreateCompatible(window.Handle(), client.right, client.bottom)) return;
     CCoolMemoryDC dc(window.Handle());
     CCoolLayerScope layer(dc, scene_);
