@@ -41,6 +41,7 @@ void C2dPositioner::RegisterClassOnce() {
 BOOL C2dPositioner::LoadImages(UINT bitmapId, int width, int grow, COLORREF mask) {
     if (images_ != nullptr) ImageList_Destroy(images_);
     images_ = nullptr;
+    scene_.Release();
     positions_.clear();
     visible_.clear();
     HMODULE module = fw::Resources().FindModule(MAKEINTRESOURCEA(bitmapId), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
@@ -65,6 +66,7 @@ int C2dPositioner::GetImageCount() const { return images_ == nullptr ? -1 : stat
 int C2dPositioner::SetSelected(int index) {
     const int previous = selected_;
     if (images_ != nullptr && index >= 0 && index < GetImageCount()) selected_ = index;
+    scene_.Release();
     if (IsWindow()) Invalidate(false);
     return previous;
 }
@@ -78,6 +80,8 @@ void C2dPositioner::SetRange(int xMin, int xMax, int yMin, int yMax) {
 
 int C2dPositioner::SetPosition(int index, int x, int y) {
     if (index >= 0 && index < static_cast<int>(positions_.size())) positions_[static_cast<std::size_t>(index)] = {x, y};
+    // The dragged image stays at its origin in the scene; any other moves in it.
+    if (index != selected_) scene_.Release();
     return index;
 }
 
@@ -90,6 +94,7 @@ BOOL C2dPositioner::GetPosition(int index, int* x, int* y) const {
 
 void C2dPositioner::SetVisible(int index, BOOL visible) {
     if (index >= 0 && index < static_cast<int>(visible_.size())) visible_[static_cast<std::size_t>(index)] = visible ? 1 : 0;
+    scene_.Release();
 }
 
 BOOL C2dPositioner::IsImageVisible(int index) const {
@@ -130,7 +135,10 @@ SIZE C2dPositioner::ImageSize() const {
     return SIZE{width, height};
 }
 
-void C2dPositioner::DropCache() { field_.Release(); }
+void C2dPositioner::DropCache() {
+    field_.Release();
+    scene_.Release();
+}
 
 int C2dPositioner::CachedBitsPerPixel() { return field_.IsEmpty() ? 0 : field_.GetBitsPixel(); }
 
@@ -178,27 +186,118 @@ void C2dPositioner::BuildField(CCoolDC& reference, const RECT& client) {
 
 void C2dPositioner::Render(CCoolDC& dc, const RECT& client) {
     if (client.right <= client.left || client.bottom <= client.top) return;
-    if (field_.IsEmpty()) BuildField(dc, client);
-    if (!field_.IsEmpty()) {
-        field_.Draw(dc, 0, 0);
-    } else {
-        dc.FillSolidRect(client, Color(clrCtrl));
+    if (field_.IsEmpty()) {
+        BuildField(dc, client);
+        wholeFrame_ = true;
+    }
+    // The rest of the back buffer still shows the frame before: only the
+    // area being painted is drawn again.
+    RECT area = client;
+    if (!wholeFrame_ && !::IntersectRect(&area, &paintArea_, &client)) return;
+    wholeFrame_ = false;
+    const int saved = ::SaveDC(dc.Handle());
+    ::IntersectClipRect(dc.Handle(), area.left, area.top, area.right, area.bottom);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    // Under a drag nothing but the drag image changes: the rest comes from
+    // the scene kept when the drag began.
+    if (!dragging_ || scene_.IsEmpty() ||
+        !scene_.Draw(dc, area.left, area.top, width, height, area.left, area.top, width, height)) {
+        DrawScene(dc, area);
+    }
+    if (dragging_ && images_ != nullptr) DrawDragImage(dc, area);
+    ::RestoreDC(dc.Handle(), saved);
+}
+
+void C2dPositioner::DrawScene(CCoolDC& dc, const RECT& area) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (field_.IsEmpty() || !field_.Draw(dc, area.left, area.top, width, height, area.left, area.top, width, height)) {
+        dc.FillSolidRect(area, Color(clrCtrl));
     }
     if (images_ == nullptr) return;
     const SIZE size = ImageSize();
     const int hx = size.cx / 2;
     const int hy = size.cy / 2;
+    // Images that miss the area cost nothing: a blended image is not cheap.
+    auto draw = [&](int index, POINT at, UINT style) {
+        const RECT image{at.x - hx, at.y - hy, at.x - hx + size.cx, at.y - hy + size.cy};
+        RECT overlap{};
+        if (::IntersectRect(&overlap, &image, &area)) ImageList_Draw(images_, index, dc.Handle(), image.left, image.top, style);
+    };
     for (int i = GetImageCount() - 1; i >= 0; --i) {
         if (i == selected_ || !IsImageVisible(i)) continue;
-        const POINT at = LogicalToClient(positions_[static_cast<std::size_t>(i)].x, positions_[static_cast<std::size_t>(i)].y);
-        ImageList_Draw(images_, i, dc.Handle(), at.x - hx, at.y - hy, ILD_BLEND50);
+        const POINT& logical = positions_[static_cast<std::size_t>(i)];
+        draw(i, LogicalToClient(logical.x, logical.y), ILD_BLEND50);
     }
-    if (selected_ >= 0 && selected_ < GetImageCount()) {
-        const POINT at =
-            LogicalToClient(positions_[static_cast<std::size_t>(selected_)].x, positions_[static_cast<std::size_t>(selected_)].y);
-        const UINT style = ::IsWindowEnabled(Handle()) ? ILD_NORMAL : ILD_BLEND50;
-        ImageList_Draw(images_, selected_, dc.Handle(), at.x - hx, at.y - hy, style);
+    if (selected_ < 0 || selected_ >= GetImageCount()) return;
+    const POINT logical = dragging_ ? dragOrigin_ : positions_[static_cast<std::size_t>(selected_)];
+    draw(selected_, LogicalToClient(logical.x, logical.y), ::IsWindowEnabled(Handle()) ? ILD_NORMAL : ILD_BLEND50);
+}
+
+void C2dPositioner::DrawDragImage(CCoolDC& dc, const RECT& area) const {
+    // Drawn as the system's image-list drag draws it: the image over its
+    // mask at three quarters opacity, on top of everything.
+    const RECT image = DragRect(dragAt_);
+    RECT overlap{};
+    if (!::IntersectRect(&overlap, &image, &area)) return;
+    IMAGELISTDRAWPARAMS params{};
+    params.cbSize = sizeof params;
+    params.himl = images_;
+    params.i = selected_;
+    params.hdcDst = dc.Handle();
+    params.x = image.left;
+    params.y = image.top;
+    params.rgbBk = CLR_NONE;
+    params.rgbFg = CLR_DEFAULT;
+    params.fStyle = ILD_NORMAL;
+    params.fState = ILS_ALPHA;
+    params.Frame = 192;
+    ImageList_DrawIndirect(&params);
+}
+
+void C2dPositioner::BeginDragScene() {
+    scene_.Release();
+    const RECT client = ClientRect();
+    if (client.right <= client.left || client.bottom <= client.top) return;
+    CCoolWindowDC window(Handle());
+    if (!window.IsValid()) return;
+    if (field_.IsEmpty()) {
+        BuildField(window, client);
+        wholeFrame_ = true;  // the back buffer holds the field before
     }
+    if (!scene_.CreateCompatible(window.Handle(), client.right, client.bottom)) return;
+    CCoolMemoryDC dc(window.Handle());
+    CCoolLayerScope layer(dc, scene_);
+    if (!dc.IsValid() || !layer) {
+        scene_.Release();
+        return;
+    }
+    DrawScene(dc, client);
+}
+
+void C2dPositioner::ShowDragImageMove(const RECT& left, const RECT& reached) {
+    // Painted at once, as a drag image follows the mouse; two places apart
+    // are painted apart, so a jump does not repaint the field between them.
+    RECT both{};
+    ::UnionRect(&both, &left, &reached);
+    const bool apart = (both.right - both.left) * (both.bottom - both.top) >
+                       2 * (left.right - left.left) * (left.bottom - left.top);
+    CCoolWindowDC window(Handle());
+    if (!window.IsValid()) return;
+    const RECT areas[2] = {apart ? left : both, reached};
+    for (int i = 0; i < (apart ? 2 : 1); ++i) {
+        paintArea_ = areas[i];
+        PaintThrough(window.Handle(), &areas[i]);
+    }
+    ::SetRectEmpty(&paintArea_);
+}
+
+RECT C2dPositioner::DragRect(POINT at) const {
+    const SIZE size = ImageSize();
+    const int left = at.x - size.cx / 2;
+    const int top = at.y - size.cy / 2;
+    return RECT{left, top, left + size.cx, top + size.cy};
 }
 
 int C2dPositioner::HitTest(POINT point) const {
@@ -269,31 +368,53 @@ LRESULT C2dPositioner::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         InvalidateCache();
         Invalidate(false);
         break;
+    case WM_PAINT:
+        // The window's own paint: only its update rectangle is rendered.
+        if (w == 0 && !::GetUpdateRect(Handle(), &paintArea_, FALSE)) ::SetRectEmpty(&paintArea_);
+        if (w == 0) {
+            const LRESULT result = CCoolWindow<fw::Window>::WindowProc(msg, w, l);
+            ::SetRectEmpty(&paintArea_);
+            return result;
+        }
+        wholeFrame_ = true;
+        break;
+    case WM_PRINTCLIENT:
+        wholeFrame_ = true;
+        break;
     case WM_LBUTTONDOWN: {
         if (images_ == nullptr) break;
         const POINT point{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
         const int hit = HitTest(point);
         if (hit >= 0) Select(hit);
         ::SetCapture(Handle());
-        const SIZE size = ImageSize();
-        ImageList_BeginDrag(images_, selected_, size.cx / 2, size.cy / 2);
-        ImageList_DragEnter(Handle(), point.x, point.y);
+        dragOrigin_ = positions_[static_cast<std::size_t>(selected_)];
+        dragAt_ = point;
         dragging_ = true;
+        BeginDragScene();
+        const RECT shown = DragRect(dragAt_);
+        ::InvalidateRect(Handle(), &shown, FALSE);
         return 0;
     }
     case WM_MOUSEMOVE:
         if (images_ != nullptr && dragging_ && (w & MK_LBUTTON) != 0) {
             const POINT point = Clamp(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
-            ImageList_DragMove(point.x, point.y);
-            NotifyParent(WM_POSITIONER_MOVE, MoveSelectedTo(point));
+            if (point.x != dragAt_.x || point.y != dragAt_.y) {
+                const RECT left = DragRect(dragAt_);
+                dragAt_ = point;
+                ShowDragImageMove(left, DragRect(dragAt_));
+            }
+            // The parent hears of a move only when it changes the position:
+            // a step within one logical unit would repeat the same request.
+            const POINT& stored = positions_[static_cast<std::size_t>(selected_)];
+            const POINT logical = ClientToLogical(point.x, point.y);
+            if (logical.x != stored.x || logical.y != stored.y) NotifyParent(WM_POSITIONER_MOVE, MoveSelectedTo(point));
         }
         break;
     case WM_LBUTTONUP: {
         // Only the end of a drag this control began drops anything.
         if (images_ == nullptr || !dragging_) break;
         dragging_ = false;
-        ImageList_DragLeave(Handle());
-        ImageList_EndDrag();
+        scene_.Release();
         const POINT logical = MoveSelectedTo(Clamp(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}));
         if (::GetCapture() == Handle()) ::ReleaseCapture();
         NotifyParent(WM_POSITIONER_DROP, logical);
@@ -305,8 +426,7 @@ LRESULT C2dPositioner::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         // position stays where the last move left it.
         if (dragging_ && reinterpret_cast<HWND>(l) != Handle()) {
             dragging_ = false;
-            ImageList_DragLeave(Handle());
-            ImageList_EndDrag();
+            scene_.Release();
             Invalidate(false);
         }
         break;

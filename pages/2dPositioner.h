@@ -64,6 +64,7 @@ protected:
     bool OnCommand(UINT id, UINT code, HWND control) override;
     void Render(CCoolDC& dc, const RECT& client) override;
     void DropCache() override;
+    void OnFreshTarget() override { wholeFrame_ = true; }
     int CachedBitsPerPixel() override;
 
 private:
@@ -79,6 +80,14 @@ private:
     void Select(int index);
     void ShowSourceMenu(POINT screen);
     SIZE ImageSize() const;
+    // The client rectangle the drag image covers with its hot spot at `at`.
+    RECT DragRect(POINT at) const;
+    // The field with every image as it stands (the dragged one at its origin).
+    void DrawScene(CCoolDC& dc, const RECT& area);
+    void DrawDragImage(CCoolDC& dc, const RECT& area) const;
+    void BeginDragScene();
+    // Repaints the places the drag image left and reached, at once.
+    void ShowDragImageMove(const RECT& left, const RECT& reached);
 
     std::unique_ptr<CCoolBitmap> background_;
     HIMAGELIST images_ = nullptr;
@@ -91,5 +100,17 @@ private:
     int yMin_ = -255;
     int yMax_ = 255;
     CCoolBitmap field_;  // the cached field, client size
+    CCoolBitmap scene_;  // during a drag: the field with the images under the drag image
+    // While dragging, the selected image stays at its place in the field
+    // (dragOrigin_, logical) and its drag image follows the mouse (dragAt_,
+    // client, the image's centre). A move repaints just the two places the
+    // drag image left and reached.
     bool dragging_ = false;
+    POINT dragOrigin_{0, 0};
+    POINT dragAt_{0, 0};
+    // The part of the back buffer the current paint renders: the window's
+    // update rectangle, or everything (wholeFrame_) when the buffer is new,
+    // the field was rebuilt or the paint is not one of the window's own.
+    RECT paintArea_{0, 0, 0, 0};
+    bool wholeFrame_ = true;
 };

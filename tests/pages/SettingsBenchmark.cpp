@@ -55,15 +55,17 @@ int main() {
                 rounds + 50, move, requests);
 
     // Where the time goes: the driver request alone, and the control's own
-    // handling of a move (the drag image) without the page's request.
+    // handling of a move (the repaint of the places the drag image left and
+    // reached) without the page's request.
     const double request = bench::MicrosecondsPerCall(500, 20, [&] { mixer.Positions().SendSourcePosition(3, 20, 40); });
     const double control = bench::MicrosecondsPerCall(500, 20, [&] {
         x += step;
         if (x >= client.right || x <= 0) step = -step;
         ::SendMessageA(field, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 10));
+        ::UpdateWindow(field);
     });
     fw::Application::PumpPending();
-    std::printf("  of which: the driver request alone %.1f us; the control's move (drag image, no request) %.1f us\n",
+    std::printf("  of which: the driver request alone %.1f us; the control's move and repaint (no request) %.1f us\n",
                 request, control);
 
     const double drop = bench::MicrosecondsPerCall(200, 10, [&] {

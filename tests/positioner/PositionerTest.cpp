@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,74 @@ TEST_F(PositionerTest, SourceMenuCommandSelectsItsImage) {
     positioner_.Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(positioner_.Handle()), MAKELPARAM(0xFFFF, 0xFFFF));
 }
 
+// The source menu as the user meets it: a right click inside the field opens
+// the "Source" popup with the selected image's entry checked; the user walks
+// down to an entry with the arrow keys and takes it with Enter, which selects
+// that image. A driver on a thread timer (the menu's own loop dispatches it)
+// plays the user and reads the open menu.
+namespace menu_user {
+int target = -1;         // the entry to take
+int ticks = 0;           // timer ticks seen while a menu was expected
+int shown = 0;           // ticks on which the popup was open
+std::vector<UINT> checks;  // the check state of every entry, as first seen
+int count = 0;
+
+void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
+    if (++ticks > 200) {  // a menu that does not answer must not hang the test
+        ::EndMenu();
+        return;
+    }
+    HWND popup = ::FindWindowA("#32768", nullptr);
+    if (popup == nullptr || !::IsWindowVisible(popup)) return;
+    HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(popup, 0x01E1 /* MN_GETHMENU */, 0, 0));
+    if (menu == nullptr) return;
+    ++shown;
+    count = ::GetMenuItemCount(menu);
+    if (checks.empty()) {
+        for (int i = 0; i < count; ++i) checks.push_back(::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED);
+    }
+    int highlighted = -1;
+    for (int i = 0; i < count; ++i) {
+        if (::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) highlighted = i;
+    }
+    ::PostMessageA(popup, WM_KEYDOWN, highlighted == target ? VK_RETURN : VK_DOWN, 0);
+}
+}  // namespace menu_user
+
+TEST_F(PositionerTest, SourceMenuChecksTheSelectedAndSelectsTheChosenSource) {
+    positioner_.SetSelected(4);
+    received.clear();
+    menu_user::target = 7;  // "MIDI 7"
+    menu_user::ticks = menu_user::shown = menu_user::count = 0;
+    menu_user::checks.clear();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, menu_user::Drive);
+    ASSERT_NE(0u, timer);
+    RECT window{};
+    ::GetWindowRect(positioner_.Handle(), &window);
+    positioner_.Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(positioner_.Handle()),
+                     MAKELPARAM(window.left + 30, window.top + 20));
+    const std::vector<Sent> chosen = Received();  // the command arrives as a posted WM_COMMAND
+
+    // A keyboard-invoked menu (-1, -1) lies outside the window: no popup.
+    menu_user::ticks = menu_user::shown = 0;
+    positioner_.Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(positioner_.Handle()), MAKELPARAM(0xFFFF, 0xFFFF));
+    fwtest::PumpFor(100);
+    const int shownForKeyboard = menu_user::shown;
+    ::KillTimer(nullptr, timer);
+
+    ASSERT_EQ(kSources, menu_user::count);
+    std::vector<UINT> expectedChecks(kSources, 0);
+    expectedChecks[4] = MF_CHECKED;
+    EXPECT_EQ(expectedChecks, menu_user::checks);
+    const std::vector<Sent> expected = {{WM_POSITIONER_SELECT, 7, 0, 0}};
+    EXPECT_EQ(expected, chosen);
+    EXPECT_EQ(7, positioner_.GetSelected());
+    HWND open = ::FindWindowA("#32768", nullptr);
+    EXPECT_TRUE(open == nullptr || !::IsWindowVisible(open));  // the menu closed with the choice
+    EXPECT_EQ(0, shownForKeyboard);
+    EXPECT_EQ(expected, Received());  // nothing more from the keyboard's menu
+}
+
 TEST_F(PositionerTest, WithoutImagesTheMouseDoesNothing) {
     C2dPositioner bare;
     HWND field = ::CreateWindowExA(0, C2dPositioner::kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, parent_,
@@ -226,6 +295,52 @@ TEST_F(PositionerTest, WithoutImagesTheMouseDoesNothing) {
     bare.Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()), PRF_CLIENT);
     EXPECT_EQ(bare.Color(clrFaceLight), canvas.At(0, 0));
     ::DestroyWindow(field);
+}
+
+// A drag on the window as it stands on the screen: the drag image follows the
+// mouse over small steps and a jump, the dragged image stays at its place
+// until the drop, and no step leaves a trail; after the drop the window shows
+// what a whole paint draws.
+TEST_F(PositionerTest, DragImageFollowsTheMouseWithoutATrail) {
+    for (int i = 0; i < kSources; ++i) positioner_.SetPosition(i, 120, 120);  // away from the path
+    positioner_.SetPosition(3, 10, 10);                                        // client (20, 10)
+    positioner_.SetSelected(3);
+    ::ShowWindow(parent_, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(parent_);
+    auto screen = [&](PixelCanvas& canvas) {
+        HDC window = ::GetDC(positioner_.Handle());
+        ::BitBlt(canvas.DC(), 0, 0, kWidth, kHeight, window, 0, 0, SRCCOPY);
+        ::ReleaseDC(positioner_.Handle(), window);
+    };
+    PixelCanvas before(kWidth, kHeight);
+    Paint(before);
+
+    Mouse(WM_LBUTTONDOWN, 20, 10, MK_LBUTTON);
+    ::UpdateWindow(positioner_.Handle());
+    const POINT path[] = {{24, 12}, {30, 15}, {31, 16}, {150, 80}, {152, 81}};
+    for (const POINT& p : path) Mouse(WM_MOUSEMOVE, p.x, p.y, MK_LBUTTON);
+    PixelCanvas during(kWidth, kHeight);
+    screen(during);
+    int atMouse = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (during.At(x, y) == before.At(x, y)) continue;
+            if (std::abs(x - 152) <= 12 && std::abs(y - 81) <= 12) ++atMouse;
+            else ++elsewhere;
+        }
+    }
+    EXPECT_GT(atMouse, 20);
+    EXPECT_EQ(0, elsewhere);
+
+    Mouse(WM_LBUTTONUP, 152, 81, 0);
+    ::UpdateWindow(positioner_.Handle());
+    PixelCanvas after(kWidth, kHeight);
+    PixelCanvas whole(kWidth, kHeight);
+    screen(after);
+    Paint(whole);
+    EXPECT_EQ(0, after.MaxDifference(whole));
+    EXPECT_GT(after.MaxDifference(before), 0);  // the image moved
 }
 
 TEST_F(PositionerTest, DrawsTheFieldTheImagesAndTheBlendedPicture) {

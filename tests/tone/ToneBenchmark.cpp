@@ -2,8 +2,10 @@
 // PulseAudio 5.1 null sink (run through scripts/with-audio.sh): from a
 // speaker button pressed (Play) to the first sound on the sink's monitor,
 // the median and the range of 20 presses; and the process's CPU time while a
-// tone loops for 10 s (target <= 2 % of one core). The recorder's own
-// latency (20 ms fragments) is part of the first figure.
+// tone loops for 10 s (target <= 2 % of one core), next to the same process
+// before DirectSound starts and with DirectSound open but silent: the floor
+// that Wine's mixer and sound driver threads set whatever plays. The
+// recorder's own latency (20 ms fragments) is part of the first figure.
 #include <windows.h>
 #include <mmreg.h>
 
@@ -29,6 +31,14 @@ bool Loud(const std::vector<short>& samples) {
 
 }  // namespace
 
+// The process's CPU time while it waits, in percent of one core.
+double CpuWhileWaiting(DWORD milliseconds) {
+    const double cpuBefore = bench::ProcessSeconds();
+    const double wallBefore = bench::Now();
+    ::Sleep(milliseconds);
+    return 100.0 * (bench::ProcessSeconds() - cpuBefore) / (bench::Now() - wallBefore);
+}
+
 int main() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const char* root = std::getenv("BRAVA_BUILD_ROOT");
@@ -37,12 +47,15 @@ int main() {
         return 2;
     }
     HWND window = ::CreateWindowExA(0, "STATIC", "tone", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    const double quiet = CpuWhileWaiting(5000);
     CTestTonePlayer player;
     if (player.Init(window, nullptr) != 0) {
         std::printf("DirectSound did not start\n");
         return 1;
     }
     player.Load("QVTest.wav");
+    ::Sleep(500);
+    const double silent = CpuWhileWaiting(5000);
     peer::SinkRecorder recorder("surround51", std::string(root) + "/pulse");
     std::string error;
     if (!recorder.Start(error)) {
@@ -86,6 +99,9 @@ int main() {
     std::printf("tone looping %.1f s: CPU %.2f %% of one core (target <= 2 %%; DirectSound's mixer thread "
                 "included, the wineserver not)\n",
                 wall, 100.0 * cpu / wall);
+    std::printf("  the same process before DirectSound started: %.2f %%; DirectSound open and silent (the test sound "
+                "loaded, nothing playing): %.2f %%\n",
+                quiet, silent);
     recorder.Stop(error);
     player.Shutdown();
     ::DestroyWindow(window);
