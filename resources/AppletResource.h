@@ -22,6 +22,7 @@
 #define IDS_3D_ACCELERATION 4055
 #define IDS_APPLET_ABOUT_FORMAT 4104  // product name, version, driver version
 #define IDS_APPLET_MUTE 4134  // the caption of every mute switch
+#define IDS_SAMPLE_SET_FAILED 4109  // the driver refused the custom sample set
 
 // Texts without a number in the table: the applet's messages
 #define IDS_PLAYBACK_TOPOLOGY_MISMATCH 6200
