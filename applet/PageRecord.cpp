@@ -54,10 +54,7 @@ bool CQVP4PageRecord::OnInitDialog() {
     std::string text;
     if (pages::LoadedText(IDS_RECORD_FRAME, text)) recordFrame_.SetText(text);
     if (pages::LoadedText(IDS_AEC_FRAME, text)) aecFrame_.SetText(text);
-    const UINT aecTexts[] = {IDS_AEC_ALWAYS, IDS_AEC_AUTO, IDS_AEC_NEVER};
-    for (std::size_t i = 0; i < aec_.size(); ++i) {
-        if (pages::LoadedText(aecTexts[i], text)) aec_[i].SetText(text);
-    }
+    pages::LabelAecRadios(aec_);
     if (device_ == nullptr || device_->GetSourceCount(kRecording) != kSources) {
         ShowTopologyMismatch(Handle(), IDS_RECORD_TOPOLOGY_MISMATCH);
         return false;
@@ -109,15 +106,12 @@ bool CQVP4PageRecord::BindSources() {
 
 void CQVP4PageRecord::Refresh() {
     if (Handle() == nullptr || device_ == nullptr) return;
-    const int mode = device_->Aec().AecMode();
-    aec_[0].SetCheck(mode == 2 ? BST_CHECKED : BST_UNCHECKED);
-    aec_[1].SetCheck(mode == 1 ? BST_CHECKED : BST_UNCHECKED);
-    aec_[2].SetCheck(mode == 0 ? BST_CHECKED : BST_UNCHECKED);
+    pages::ShowAecMode(aec_, device_->Aec().AecMode());
 }
 
 bool CQVP4PageRecord::OnCommand(UINT id, UINT code, HWND control) {
     if (code == BN_CLICKED && id >= kAecAlways && id <= kAecNever && device_ != nullptr) {
-        device_->Aec().SetAecMode(id == kAecAlways ? 2 : id == kAecAuto ? 1 : 0);
+        device_->Aec().SetAecMode(pages::AecModeOfRadio(static_cast<int>(id - kAecAlways)));
         // The mode the store keeps, which a refused request leaves as it was.
         Refresh();
         return true;

@@ -2,6 +2,7 @@
 
 #include "framework/ResourceChain.h"
 #include "mixer/MixerBase.h"
+#include "resources/resource.h"
 
 namespace pages {
 
@@ -10,6 +11,21 @@ bool LoadedText(UINT id, std::string& text) {
     text = fw::Resources().Text(id);
     return true;
 }
+
+void LabelAecRadios(AecRadios& radios) {
+    const UINT texts[] = {IDS_AEC_ALWAYS, IDS_AEC_AUTO, IDS_AEC_NEVER};
+    std::string text;
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        if (LoadedText(texts[i], text)) radios[i].SetText(text);
+    }
+}
+
+void ShowAecMode(AecRadios& radios, int mode) {
+    for (std::size_t i = 0; i < radios.size(); ++i)
+        radios[i].SetCheck(AecModeOfRadio(static_cast<int>(i)) == mode ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int AecModeOfRadio(int index) { return 2 - index; }
 
 void AttachSlider(CMixerSliderEx& slider, CMixerBase* mixer, const MixerLineRecord& line, DWORD controlId,
                   SliderMeter meter) {

@@ -5,10 +5,12 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <array>
 #include <string>
 
 #include "mixer/MixerRecords.h"
 #include "mixer/MixerSliderEx.h"
+#include "skin/CoolButton.h"
 
 class CMixerBase;
 
@@ -17,6 +19,14 @@ namespace pages {
 // String `id` of the program's table; false (and `text` unchanged) when it
 // does not load.
 bool LoadedText(UINT id, std::string& text);
+
+// The Record pages' echo-cancellation radios: "always", "automatic" and
+// "never" (modes 2, 1 and 0), their texts, the mode they show, and the mode
+// the radio at `index` stands for.
+using AecRadios = std::array<CCoolButton, 3>;
+void LabelAecRadios(AecRadios& radios);
+void ShowAecMode(AecRadios& radios, int mode);
+int AecModeOfRadio(int index);
 
 // The id of the playback mix's boost switch on this Windows version: the
 // driver numbers its on/off controls differently on 98 and 2000; NT before

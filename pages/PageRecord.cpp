@@ -62,10 +62,7 @@ bool CQVP4PageRecord::OnInitDialog() {
     std::string text;
     if (pages::LoadedText(IDS_RECORD_FRAME, text)) recordFrame_.SetText(text);
     if (pages::LoadedText(IDS_AEC_FRAME, text)) aecFrame_.SetText(text);
-    const UINT aecTexts[] = {IDS_AEC_ALWAYS, IDS_AEC_AUTO, IDS_AEC_NEVER};
-    for (std::size_t i = 0; i < aec_.size(); ++i) {
-        if (pages::LoadedText(aecTexts[i], text)) aec_[i].SetText(text);
-    }
+    pages::LabelAecRadios(aec_);
     BindColumns();
     Refresh();
     PropagateScheme(Handle());
@@ -166,16 +163,13 @@ void CQVP4PageRecord::ReloadDriverSettings() {
 void CQVP4PageRecord::Refresh() {
     if (Handle() == nullptr) return;
     // The mode the driver runs, as this program last set or read it.
-    const int mode = device_->Aec().AecMode();
-    aec_[0].SetCheck(mode == 2 ? BST_CHECKED : BST_UNCHECKED);
-    aec_[1].SetCheck(mode == 1 ? BST_CHECKED : BST_UNCHECKED);
-    aec_[2].SetCheck(mode == 0 ? BST_CHECKED : BST_UNCHECKED);
+    pages::ShowAecMode(aec_, device_->Aec().AecMode());
 }
 
 bool CQVP4PageRecord::OnCommand(UINT id, UINT code, HWND control) {
     if (code == BN_CLICKED && id >= kAecAlways && id <= kAecNever) {
         // The driver runs the mode even when its key cannot be written.
-        device_->Aec().SetAecMode(id == kAecAlways ? 2 : id == kAecAuto ? 1 : 0);
+        device_->Aec().SetAecMode(pages::AecModeOfRadio(static_cast<int>(id - kAecAlways)));
         Refresh();
         return true;
     }
