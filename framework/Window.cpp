@@ -54,6 +54,13 @@ void ChangeSubclasses(F change) {
     ::ReleaseSRWLockExclusive(&g_subclassLock);
 }
 
+template <class F>
+void ChangeBoundWindows(F change) {
+    ::AcquireSRWLockExclusive(&g_subclassLock);
+    change(BoundWindows());
+    ::ReleaseSRWLockExclusive(&g_subclassLock);
+}
+
 LRESULT CallPrevious(const Subclass& subclass, HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     return subclass.unicode ? ::CallWindowProcW(subclass.previous, hwnd, msg, w, l)
                             : ::CallWindowProcA(subclass.previous, hwnd, msg, w, l);
@@ -151,15 +158,15 @@ void Window::Destroy() {
 void Window::Bind(HWND hwnd) {
     hwnd_ = hwnd;
     ::SetPropA(hwnd, kBindingProperty, this);
-    ChangeSubclasses([&](auto&) { BoundWindows()[hwnd] = this; });
+    ChangeBoundWindows([&](auto& bound) { bound[hwnd] = this; });
 }
 
 void Window::Unbind() {
     if (hwnd_ != nullptr) {
         ::RemovePropA(hwnd_, kBindingProperty);
-        ChangeSubclasses([&](auto&) {
-            auto it = BoundWindows().find(hwnd_);
-            if (it != BoundWindows().end() && it->second == this) BoundWindows().erase(it);
+        ChangeBoundWindows([&](auto& bound) {
+            auto it = bound.find(hwnd_);
+            if (it != bound.end() && it->second == this) bound.erase(it);
         });
     }
     hwnd_ = nullptr;

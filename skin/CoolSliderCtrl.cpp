@@ -394,13 +394,12 @@ bool CCoolSliderCtrl::DrawMeterChange(CCoolDC& dc, const RECT& channel, const RE
     const double scale = MeterScale(area);
     RECT span{};
     if (!ChangedMeterSpan(area, scale, span)) return false;
-    // Across the whole groove, along the changed stretch of the meter.
-    RECT changed = Vertical() ? RECT{channel.left, span.top, channel.right, span.bottom}
-                              : RECT{span.left, channel.top, span.right, channel.bottom};
-    if (!::IntersectRect(&changed, &changed, &area)) {
+    RECT changed{};
+    if (!::IntersectRect(&changed, &span, &area)) {
         LimitPresentedArea(RECT{});
         return true;
     }
+    // Across the whole groove, along the changed stretch of the meter.
     if (Vertical()) {
         changed.left = channel.left;
         changed.right = channel.right;
