@@ -47,6 +47,8 @@ private:
 class MemoryDC {
 public:
     explicit MemoryDC(HDC reference = nullptr);
+    // No DC (false), for a scope that may not need one.
+    static MemoryDC None() { return MemoryDC(Empty{}); }
     ~MemoryDC();
     MemoryDC(MemoryDC&& other) noexcept;
     MemoryDC& operator=(MemoryDC&& other) noexcept;
@@ -57,6 +59,8 @@ public:
     explicit operator bool() const { return dc_ != nullptr; }
 
 private:
+    struct Empty {};
+    explicit MemoryDC(Empty) : dc_(nullptr) {}
     HDC dc_;
 };
 

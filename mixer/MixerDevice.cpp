@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "framework/DrawBatch.h"
 #include "framework/MessageBox.h"
 #include "framework/ResourceChain.h"
 
@@ -250,6 +251,8 @@ LRESULT CMixerDevice::WindowProc(UINT msg, WPARAM w, LPARAM l) {
 
 bool CMixerDevice::OnTimer(UINT_PTR id) {
     if (id != kMeterTimerId) return false;
+    // Every meter of the poll draws through one DC of its page.
+    fw::DrawBatch batch;
     PollMeters();
     return true;
 }

@@ -10,14 +10,21 @@ namespace {
 // The bitmap selected into a fresh memory DC for one drawing call. The DC is
 // made compatible with the screen, not with the target: Wine makes a blit from
 // a DC compatible with another memory DC some fifty times slower.
+// The bitmap's own DC when it is held (see CCoolBitmap::Hold), else a memory
+// DC with the bitmap selected for the scope.
 class SourceDC {
 public:
-    explicit SourceDC(HBITMAP bitmap) : dc_(nullptr), select_(dc_.Get(), dc_ ? bitmap : nullptr) {}
-    HDC Handle() const { return dc_.Get(); }
+    SourceDC(HBITMAP bitmap, HDC held)
+        : held_(held), dc_(held != nullptr ? fw::MemoryDC::None() : fw::MemoryDC(nullptr)),
+          select_(dc_.Get(), dc_ ? bitmap : nullptr) {}
+    HDC Handle() const { return held_ != nullptr ? held_ : dc_.Get(); }
     // An empty selection still gives a usable DC; the caller draws nothing then.
-    bool HasBitmap() const { return select_.Previous() != nullptr && select_.Previous() != HGDI_ERROR; }
+    bool HasBitmap() const {
+        return held_ != nullptr || (select_.Previous() != nullptr && select_.Previous() != HGDI_ERROR);
+    }
 
 private:
+    HDC held_;
     fw::MemoryDC dc_;
     fw::ScopedSelect select_;
 };
@@ -27,6 +34,7 @@ private:
 CCoolBitmap::~CCoolBitmap() { Release(); }
 
 void CCoolBitmap::Release() {
+    Unhold();
     bitmap_.Reset();
     parked_.reset();
     description_ = BITMAP{};
@@ -41,6 +49,7 @@ bool CCoolBitmap::Attach(HBITMAP bitmap) {
 }
 
 HBITMAP CCoolBitmap::Detach() {
+    Unhold();
     HBITMAP bitmap = bitmap_.Release();
     parked_.reset();
     description_ = BITMAP{};
@@ -80,6 +89,29 @@ bool CCoolBitmap::LoadFromFile(const char* path) {
     if (path == nullptr || !IsWellFormedBitmapFile(path)) return false;
     HANDLE image = ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
     return image != nullptr && Attach(static_cast<HBITMAP>(image));
+}
+
+HDC CCoolBitmap::Hold() {
+    if (held_ != nullptr) return held_;
+    if (ParkingApplies() || !bitmap_) return nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    if (dc == nullptr) return nullptr;
+    HGDIOBJ previous = ::SelectObject(dc, bitmap_.Get());
+    if (previous == nullptr || previous == HGDI_ERROR) {
+        ::DeleteDC(dc);
+        return nullptr;
+    }
+    held_ = dc;
+    heldPrevious_ = previous;
+    return held_;
+}
+
+void CCoolBitmap::Unhold() {
+    if (held_ == nullptr) return;
+    ::SelectObject(held_, heldPrevious_);
+    ::DeleteDC(held_);
+    held_ = nullptr;
+    heldPrevious_ = nullptr;
 }
 
 void CCoolBitmap::RefreshDescription() {
@@ -193,7 +225,7 @@ bool CCoolBitmap::Draw(CCoolDC& dc, int xDest, int yDest, int wDest, int hDest, 
     if (hSrc == 0) hSrc = height - ySrc;
     bool drawn = false;
     {
-        SourceDC source(bitmap_.Get());
+        SourceDC source(bitmap_.Get(), held_);
         if (source.HasBitmap()) {
             if (wDest == wSrc && hDest == hSrc) {
                 drawn = ::BitBlt(dc.Handle(), xDest, yDest, wDest, hDest, source.Handle(), xSrc, ySrc, rop);
@@ -212,7 +244,7 @@ bool CCoolBitmap::DrawTransparent(CCoolDC& dc, int x, int y, COLORREF transparen
     if (!Restore()) return false;
     bool drawn = false;
     {
-        SourceDC source(bitmap_.Get());
+        SourceDC source(bitmap_.Get(), held_);
         if (source.HasBitmap()) {
             drawn = dc.TransparentBlt(x, y, GetWidth(), GetHeight(), source.Handle(), 0, 0, transparent);
         }
@@ -231,7 +263,7 @@ bool CCoolBitmap::DrawBlended(CCoolDC& dc, BYTE constantAlpha, int xDest, int yD
     if (hSrc == 0) hSrc = height;
     bool drawn = false;
     {
-        SourceDC source(bitmap_.Get());
+        SourceDC source(bitmap_.Get(), held_);
         if (source.HasBitmap()) {
             drawn = dc.AlphaBlend(xDest, yDest, wDest, hDest, source.Handle(), xSrc, ySrc, wSrc, hSrc,
                                   alphaFormat, constantAlpha);
@@ -243,6 +275,8 @@ bool CCoolBitmap::DrawBlended(CCoolDC& dc, BYTE constantAlpha, int xDest, int yD
 
 CCoolLayerScope::CCoolLayerScope(CCoolDC& dc, CCoolBitmap& layer, Use use)
     : dc_(dc.Handle()), layer_(layer), drawn_(use == Use::Draw) {
+    // A bitmap is selected in one DC at a time.
+    layer_.Unhold();
     if (dc_ == nullptr || !layer_.Restore() || layer_.Handle() == nullptr) return;
     previous_ = ::SelectObject(dc_, layer_.Handle());
     selected_ = previous_ != nullptr && previous_ != HGDI_ERROR;

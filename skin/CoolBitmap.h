@@ -59,6 +59,16 @@ public:
     // on NT and for a resident object.
     bool Park(bool refresh);
 
+    // The bitmap kept selected in a memory DC of its own, for a layer used on
+    // every meter step: selecting a bitmap into a DC is a trip through the
+    // display driver (under Wine's X11 driver dearer than the copy itself).
+    // The DC stays until the bitmap is released or replaced, or is selected
+    // elsewhere (a CCoolLayerScope or a Draw takes it out first). Null where
+    // the bitmap parks between uses or no DC can be had. Whoever draws
+    // through it leaves the DC's state (clipping, origin, objects) as found.
+    HDC Hold();
+    void Unhold();
+
 private:
     bool ParkingApplies() const;
     void RefreshDescription();
@@ -71,6 +81,9 @@ private:
     std::unique_ptr<BYTE[]> parked_;
     // The parked pixels are a DIB section's, top down.
     bool parkedDib_ = false;
+    // The DC holding the bitmap (see Hold) and what it held before.
+    HDC held_ = nullptr;
+    HGDIOBJ heldPrevious_ = nullptr;
 };
 
 // Wraps somebody else's bitmap (a control's image) for one scope and hands it

@@ -1,4 +1,6 @@
 #include "skin/CoolSliderCtrl.h"
+
+#include "framework/DrawBatch.h"
 #include "skin/CoolFace.h"
 #include "skin/CoolLayer.h"
 
@@ -88,6 +90,16 @@ bool CCoolSliderCtrl::UpdateMeterValues() {
 void CCoolSliderCtrl::BlitLayer(CCoolDC& dc, CCoolBitmap& layer, int x, int y, int width, int height, int xSrc,
                                 int ySrc, int alpha) {
     if (width <= 0 || height <= 0) return;
+    // The groove and meter layers are copied on every meter step: they stay
+    // in DCs of their own.
+    if (HDC held = layer.Hold()) {
+        if (alpha >= 0) {
+            dc.AlphaBlend(x, y, width, height, held, xSrc, ySrc, width, height, 0, static_cast<BYTE>(alpha));
+        } else {
+            ::BitBlt(dc.Handle(), x, y, width, height, held, xSrc, ySrc, SRCCOPY);
+        }
+        return;
+    }
     // One source DC for every copy of the paint: each new DC costs more than
     // the copy of a small layer.
     if (source_ == nullptr) {
@@ -103,10 +115,15 @@ void CCoolSliderCtrl::BlitLayer(CCoolDC& dc, CCoolBitmap& layer, int x, int y, i
     }
 }
 
+bool CCoolSliderCtrl::MeterPartShown(const RECT& part, const RECT& meter, RECT& shown) const {
+    if (!::IntersectRect(&shown, &part, &meter)) return false;
+    return ::IsRectEmpty(&meterLimit_) || ::IntersectRect(&shown, &shown, &meterLimit_);
+}
+
 void CCoolSliderCtrl::CopyMeterPart(CCoolDC& dc, CCoolBitmap& image, const RECT& meter, const RECT& part,
                                     bool blend) {
     RECT visible{};
-    if (!::IntersectRect(&visible, &part, &meter)) return;
+    if (!MeterPartShown(part, meter, visible)) return;
     BlitLayer(dc, image, visible.left, visible.top, Width(visible), Height(visible), visible.left - meter.left,
               visible.top - meter.top, blend ? meterOpacity_ & 0xFF : -1);
 }
@@ -407,11 +424,14 @@ bool CCoolSliderCtrl::DrawMeterChange(CCoolDC& dc, const RECT& channel, const RE
         changed.top = channel.top;
         changed.bottom = channel.bottom;
     }
-    const int saved = ::SaveDC(dc.Handle());
-    ::IntersectClipRect(dc.Handle(), changed.left, changed.top, changed.right, changed.bottom);
-    BlitLayer(dc, grooves_[state], channel.left, channel.top, Width(channel), Height(channel), 0, 0, -1);
+    // The groove's stretch, then the meter's parts inside it, drawn to the
+    // stretch rather than clipped: Wine's X11 driver makes SaveDC and
+    // RestoreDC dearer than the drawing.
+    BlitLayer(dc, grooves_[state], changed.left, changed.top, Width(changed), Height(changed),
+              changed.left - channel.left, changed.top - channel.top, -1);
+    meterLimit_ = changed;
     DrawMeter(dc, meterImage_, area, scale);
-    ::RestoreDC(dc.Handle(), saved);
+    meterLimit_ = RECT{};
     RECT presented = changed;
     RECT overlap{};
     if (!(cachedStyle_ & TBS_NOTHUMB) && ::IntersectRect(&overlap, &changed, &thumb)) {
@@ -506,8 +526,10 @@ void CAudioSlider::SetLevels(int levelA, int levelB) {
         ::InvalidateRect(window, nullptr, FALSE);
         return;
     }
-    CCoolWindowDC dc(window);
-    if (dc.IsValid()) PaintThrough(dc.Handle(), nullptr, true);
+    // Inside a fw::DrawBatch (the owner's poll of many meters) through the
+    // parent's DC, else through the slider's own.
+    fw::ChildDC dc(window);
+    if (dc.Get() != nullptr) PaintThrough(dc.Get(), nullptr, true);
 }
 
 void CAudioSlider::OnBeforePaint() {
@@ -601,7 +623,7 @@ void CAudioSlider::DrawMeter(CCoolDC& dc, CCoolBitmap& image, const RECT& meter,
                              : RECT{Along(meter.left, scale, offset), meter.top, 0, meter.bottom};
         if (vertical) mark.bottom = mark.top + 1; else mark.right = mark.left + 1;
         RECT visible{};
-        if (::IntersectRect(&visible, &mark, &meter)) dc.FillSolidRect(visible, Color(clrMeterHigh));
+        if (MeterPartShown(mark, meter, visible)) dc.FillSolidRect(visible, Color(clrMeterHigh));
     }
 }
 

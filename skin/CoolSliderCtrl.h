@@ -76,6 +76,9 @@ protected:
     // Copies part of an image at the same offset into dc, blended at the
     // meter opacity when the slider is translucent.
     void CopyMeterPart(CCoolDC& dc, CCoolBitmap& image, const RECT& meter, const RECT& part, bool blend);
+    // What of a part of the meter is drawn: inside the meter and, while only
+    // a changed stretch is redrawn, inside that stretch. False: nothing.
+    bool MeterPartShown(const RECT& part, const RECT& meter, RECT& shown) const;
 
     // A read of the trackbar's state during a paint: its own procedure,
     // called directly. Sent to the window, the message would pass the
@@ -106,6 +109,8 @@ private:
 
     WNDPROC trackbarProc_ = nullptr;
     std::unique_ptr<CCoolMemoryDC> source_;  // during a paint: the source of the layer copies
+    // While DrawMeterChange redraws a stretch: the stretch (an empty rectangle: no limit).
+    RECT meterLimit_{};
     int defaultPosition_ = 0;
     bool resetOnSecondClick_ = true;
     DWORD lastClick_;

@@ -43,6 +43,20 @@ void CCoolWindowCore::PaintThrough(HDC target, const RECT* area, bool changesOnl
         }
         if (!fresh) backBuffer_.Release();
     }
+    // A frame of changes only (a meter step, many a second) draws in the
+    // buffer's own DC: no DC to make and no bitmap to select.
+    HDC held = changesOnly && !fresh ? backBuffer_.Hold() : nullptr;
+    if (held != nullptr) {
+        CCoolDC memory(held);
+        presentLimited_ = false;
+        Render(memory, client);
+        RECT copy = client;
+        if (presentLimited_) ::IntersectRect(&copy, &presented_, &client);
+        presentLimited_ = false;
+        ::BitBlt(target, copy.left, copy.top, copy.right - copy.left, copy.bottom - copy.top, held, copy.left,
+                 copy.top, SRCCOPY);
+        return;
+    }
     if (!backBuffer_.IsEmpty()) {
         // Screen-compatible, as the buffer is (see CCoolBitmap's drawing DCs).
         CCoolMemoryDC memory;

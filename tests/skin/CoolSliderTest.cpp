@@ -17,6 +17,7 @@
 #include "GuiObjectCount.h"
 #include "PixelCanvas.h"
 #include "SkinWindowProbes.h"
+#include "framework/DrawBatch.h"
 #include "framework/Window.h"
 #include "skin/CoolBitmap.h"
 #include "skin/CoolSliderCtrl.h"
@@ -256,7 +257,8 @@ TEST_F(SliderTest, TheAudioMeterRunsBetweenItsTwoLevels) {
 // The meter's poll draws only the stretch that changed (and the thumb when
 // the stretch reaches it): after every step the window shows exactly what a
 // paint of everything shows, for a single and split bars, with a thumb the
-// bars pass under and a hold mark, upright and lying.
+// bars pass under and a hold mark, upright and lying; drawn through the
+// slider's own DC and, as a poll of many meters does, through the parent's.
 TEST_F(SliderTest, AMeterStepShowsWhatAFullPaintShows) {
     struct Case {
         DWORD style;
@@ -269,6 +271,7 @@ TEST_F(SliderTest, AMeterStepShowsWhatAFullPaintShows) {
         {TBS_HORZ | TBS_ENABLESELRANGE, CAudioSlider::kSplitMeter | CAudioSlider::kHoldMark, RECT{10, 10, 200, 40}},
     };
     const int steps[][3] = {{40, 70, 40}, {45, 90, 45}, {50, 52, 50}, {10, 12, 10}, {95, 30, 95}, {52, 48, 60}};
+    for (bool batched : {false, true})
     for (const Case& c : cases) {
         fw::Scoped<CAudioSlider> slider;
         Make(slider, c.style, c.rect);
@@ -277,12 +280,15 @@ TEST_F(SliderTest, AMeterStepShowsWhatAFullPaintShows) {
         ::UpdateWindow(slider.Handle());
         for (const auto& step : steps) {
             slider.SetPeakHold(step[2]);
-            slider.SetLevels(step[0], step[1]);
+            {
+                std::unique_ptr<fw::DrawBatch> batch(batched ? new fw::DrawBatch : nullptr);
+                slider.SetLevels(step[0], step[1]);
+            }
             auto shown = ScreenShot(slider.Handle());
             slider.MarkDirty(CCoolSliderCtrl::kDirtyAll);
             ::RedrawWindow(slider.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             auto full = ScreenShot(slider.Handle());
-            EXPECT_EQ(shown->MaxDifference(*full), 0) << "style " << std::hex << c.style << " options " << c.options
+            EXPECT_EQ(shown->MaxDifference(*full), 0) << (batched ? "batched " : "") << "style " << std::hex << c.style << " options " << c.options
                                                        << std::dec << " levels " << step[0] << ", " << step[1];
         }
     }

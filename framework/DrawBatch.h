@@ -1,0 +1,61 @@
+#pragma once
+// Drawing into many child windows outside their paint messages, through one
+// DC of their parent. Wine keeps a few dozen cached window DCs; when more
+// windows than that draw in turn (a page of meters on every poll), each GetDC
+// recomputes the window's visible region, a server round trip, and on X11
+// each ReleaseDC copies to the display. While a batch is open on a thread, a
+// ChildDC borrows its parent's DC, taken once per batch, moved and clipped to
+// the child's client area; the batch releases it when it closes.
+#include <windows.h>
+
+#include <vector>
+
+namespace fw {
+
+class DrawBatch {
+public:
+    DrawBatch();
+    ~DrawBatch();
+    DrawBatch(const DrawBatch&) = delete;
+    DrawBatch& operator=(const DrawBatch&) = delete;
+
+private:
+    friend class ChildDC;
+    // The batch open on this thread, the outermost of nested ones; null when none.
+    static DrawBatch* Current();
+    // The parent's DC for this batch, taken on first use; null when it cannot be had.
+    HDC ParentDC(HWND parent);
+
+    struct Taken {
+        HWND parent;
+        HDC dc;
+    };
+    std::vector<Taken> taken_;
+    bool outermost_;
+};
+
+// A DC for drawing into a window's client area: borrowed from the thread's
+// batch when one is open and the window draws the same through its parent
+// (a child that does not clip its siblings, left-to-right layout), the
+// window's own GetDC otherwise.
+class ChildDC {
+public:
+    explicit ChildDC(HWND window);
+    ~ChildDC();
+    ChildDC(const ChildDC&) = delete;
+    ChildDC& operator=(const ChildDC&) = delete;
+
+    HDC Get() const { return dc_; }
+    // Drawn through the parent's DC of an open batch.
+    bool Borrowed() const { return borrowed_; }
+
+private:
+    bool Borrow(DrawBatch& batch);
+
+    HWND window_;
+    HDC dc_ = nullptr;
+    bool borrowed_ = false;
+    POINT savedOrigin_{};
+};
+
+}  // namespace fw

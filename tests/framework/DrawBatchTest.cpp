@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "framework/DrawBatch.h"
+
+namespace {
+
+struct Windows {
+    HWND parent = nullptr, a = nullptr, b = nullptr, clipping = nullptr;
+    Windows() {
+        parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+        a = Child(10, 10, 0);
+        b = Child(60, 10, 0);
+        clipping = Child(110, 10, WS_CLIPSIBLINGS);
+        ::UpdateWindow(parent);
+        HDC dc = ::GetDC(parent);
+        RECT all{0, 0, 200, 100};
+        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::ReleaseDC(parent, dc);
+    }
+    ~Windows() { ::DestroyWindow(parent); }
+    HWND Child(int x, int y, DWORD style) {
+        return ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | style, x, y, 40, 30, parent, nullptr, nullptr,
+                                 nullptr);
+    }
+    COLORREF At(int x, int y) const {
+        HDC dc = ::GetDC(parent);
+        const COLORREF c = ::GetPixel(dc, x, y);
+        ::ReleaseDC(parent, dc);
+        return c;
+    }
+};
+
+void FillEverywhere(HDC dc, COLORREF colour) {
+    HBRUSH brush = ::CreateSolidBrush(colour);
+    const RECT everywhere{-500, -500, 500, 500};
+    ::FillRect(dc, &everywhere, brush);
+    ::DeleteObject(brush);
+}
+
+constexpr COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+
+// In a batch, children draw through one DC of their parent, moved to each
+// child and clipped to it, and the DC is put back between children; a child
+// that clips its siblings (which the parent's DC would not) keeps its own.
+TEST(DrawBatch, ChildrenDrawThroughTheParentsDcMovedAndClippedToThemselves) {
+    Windows w;
+    {
+        fw::DrawBatch batch;
+        HDC shared = nullptr;
+        {
+            fw::ChildDC dc(w.a);
+            ASSERT_TRUE(dc.Borrowed());
+            shared = dc.Get();
+            FillEverywhere(dc.Get(), kRed);
+        }
+        {
+            fw::DrawBatch nested;  // uses the open one
+            fw::ChildDC dc(w.b);
+            ASSERT_TRUE(dc.Borrowed());
+            EXPECT_EQ(dc.Get(), shared);
+            FillEverywhere(dc.Get(), kBlue);
+        }
+        fw::ChildDC own(w.clipping);
+        EXPECT_FALSE(own.Borrowed());
+        EXPECT_NE(own.Get(), nullptr);
+        EXPECT_NE(own.Get(), shared);
+    }
+    struct Probe {
+        int x, y;
+        COLORREF expected;
+    };
+    const Probe probes[] = {
+        {9, 9, kWhite},   {10, 10, kRed},   {49, 39, kRed},   {50, 39, kWhite}, {49, 40, kWhite},
+        {59, 10, kWhite}, {60, 10, kBlue},  {99, 39, kBlue},  {100, 20, kWhite}, {150, 80, kWhite},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(w.At(p.x, p.y), p.expected) << p.x << ", " << p.y;
+
+    fw::ChildDC alone(w.a);  // no batch open any more
+    EXPECT_FALSE(alone.Borrowed());
+    EXPECT_NE(alone.Get(), nullptr);
+}
+
+}  // namespace
