@@ -63,8 +63,6 @@ const std::string kLegacyDevNode = std::string(legacy_keys::kRoot) + "\\Device";
 
 const std::string kDriver = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x";
 const std::string kBasics = kDriver + "\\Algorithms\\Basics";
-const std::string kRate = kDriver + "\\Algorithms\\Equalization\\48000";
-const std::string kPositioning = kDriver + "\\Algorithms\\Source Positioning";
 const std::string kClassPrefix = std::string(kClassRoot) + "\\";
 const char kDirectSoundSpeakers[] = "\\DirectSound\\Speaker Configuration";
 const char kCardHardwareId[] = "CRYSTAL\\SOUNDFUSION_WDM_INTERFACE";
