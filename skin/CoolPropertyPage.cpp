@@ -1,5 +1,6 @@
 #include "skin/CoolPropertyPage.h"
 
+#include "skin/CoolComboBox.h"
 #include "skin/CoolDialog.h"
 
 CCoolPropertyPage::CCoolPropertyPage() { Configure(); }
@@ -76,6 +77,14 @@ bool CCoolPropertyPage::TakeSheetLight() {
 
 bool CCoolPropertyPage::OnSetActive() {
     if (!CCoolWindow<fw::PropertyPage>::OnSetActive()) return false;
+    ::EnumChildWindows(
+        Handle(),
+        [](HWND child, LPARAM period) -> BOOL {
+            if (auto* box = dynamic_cast<CCoolComboBox*>(fw::Window::FromHandle(child)))
+                box->SetHoverPeriod(static_cast<UINT>(period));
+            return TRUE;
+        },
+        static_cast<LPARAM>(comboBoxHoverPeriod_));
     active_ = true;
     SeenChanged();
     return true;
