@@ -92,6 +92,7 @@ bool CQVP4Sheet::AddPages() {
 }
 
 void CQVP4Sheet::Add(AppletPage slot, std::unique_ptr<CCoolPropertyPage> page) {
+    page->SetComboBoxHoverPeriod(kComboBoxHoverPeriod);
     AddPage(page.get());
     tabs_.push_back(slot);
     pages_[static_cast<std::size_t>(slot)] = std::move(page);

@@ -30,6 +30,9 @@ public:
     static constexpr const char* kCaption = "Vox Brava 1024";
     // The uninstaller posts this to ask a running applet to end.
     static constexpr UINT kCloseMessage = 0x8004;
+    // The applet's combo boxes poll the hover every 10 ms (the program's at
+    // the skin's period).
+    static constexpr UINT kComboBoxHoverPeriod = 10;
 
     // Creates the device object on the legacy driver and the sheet on it.
     // Null, after telling the user, when the device cannot be opened.

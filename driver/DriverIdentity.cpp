@@ -44,6 +44,14 @@ void FindMediaDriverKey(IDriverIo& io, char* path, size_t pathSize) {
 
 }  // namespace
 
+DWORD CDriverIdentity::OperatingSystemMajorVersion() const {
+    if (osMajorVersion_ != 0) return osMajorVersion_;
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (!::GetVersionExA(&version)) return 0;
+    return version.dwMajorVersion;
+}
+
 BOOL CDriverIdentity::RegisterDriverKey(DWORD osMajorVersion) {
     char path[512] = {};
     if (osMajorVersion == 4) {

@@ -16,6 +16,11 @@ public:
     // write its path as "DriverKey"; an empty path when none is found. Returns
     // the device I/O call's result.
     BOOL RegisterDriverKey(DWORD osMajorVersion);
+    // The system's major version that the start-up registration branches on:
+    // GetVersionEx's, unless a caller chose one (4: the older systems' device
+    // walk; 0 goes back to the system's answer).
+    DWORD OperatingSystemMajorVersion() const;
+    void SetOperatingSystemMajorVersion(DWORD major) { osMajorVersion_ = major; }
     // With flags bit 1 (2) and a known driver key, asks the driver to set
     // DirectSound's acceleration for the card to full (0).
     void ResetDirectSoundAcceleration(DWORD flags);
@@ -33,4 +38,5 @@ private:
     int quad_ = 0;
     int sixChannel_ = 0;
     DWORD instance_ = 0;
+    DWORD osMajorVersion_ = 0;
 };

@@ -31,13 +31,6 @@ constexpr DWORD kDefaultSpeakerConfiguration = kQuad;
 // The driver key's path field: at most 255 characters.
 constexpr size_t kDriverKeySize = 256;
 
-DWORD OperatingSystemMajorVersion() {
-    OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    if (!::GetVersionExA(&version)) return 0;
-    return version.dwMajorVersion;
-}
-
 }  // namespace
 
 void CSpeakerStore::SetConfiguration(DWORD code, DWORD type) {
@@ -47,11 +40,10 @@ void CSpeakerStore::SetConfiguration(DWORD code, DWORD type) {
 }
 
 void CSpeakerStore::LoadSpeakerSettings() {
-    const DWORD osMajor = OperatingSystemMajorVersion();
     CRegistryKey basics = MachineKey(settings_keys::kBasics);
     const DWORD startup =
         ReadSettingWordOr(basics, kSpeakerConfiguration, kDefaultSpeakerConfiguration);
-    identity_.RegisterDriverKey(osMajor);
+    identity_.RegisterDriverKey(identity_.OperatingSystemMajorVersion());
     identity_.ResetDirectSoundAcceleration(3);
     // The capabilities are not known yet: the driver gets the configuration code
     // it was last left with (quad when none is stored) rather than no code at

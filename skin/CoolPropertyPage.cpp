@@ -1,6 +1,17 @@
 #include "skin/CoolPropertyPage.h"
 
+#include "skin/CoolComboBox.h"
 #include "skin/CoolDialog.h"
+
+namespace {
+
+BOOL CALLBACK GiveHoverPeriod(HWND child, LPARAM period) {
+    if (auto* box = dynamic_cast<CCoolComboBox*>(fw::Window::FromHandle(child)))
+        box->SetHoverPeriod(static_cast<UINT>(period));
+    return TRUE;
+}
+
+}  // namespace
 
 CCoolPropertyPage::CCoolPropertyPage() { Configure(); }
 CCoolPropertyPage::CCoolPropertyPage(UINT templateId) : CCoolWindow<fw::PropertyPage>(templateId) { Configure(); }
@@ -76,6 +87,7 @@ bool CCoolPropertyPage::TakeSheetLight() {
 
 bool CCoolPropertyPage::OnSetActive() {
     if (!CCoolWindow<fw::PropertyPage>::OnSetActive()) return false;
+    ::EnumChildWindows(Handle(), &GiveHoverPeriod, static_cast<LPARAM>(comboBoxHoverPeriod_));
     active_ = true;
     SeenChanged();
     return true;

@@ -28,6 +28,12 @@ public:
     bool Seen() const { return seen_ == 1; }
     void SeenChanged();
 
+    // Milliseconds between the hover polls of the page's skinned combo
+    // boxes (the skin's kHoverPeriod unless set), given to them whenever the
+    // page becomes the current one: a box is only hovered on a page in sight.
+    UINT ComboBoxHoverPeriod() const { return comboBoxHoverPeriod_; }
+    void SetComboBoxHoverPeriod(UINT milliseconds) { comboBoxHoverPeriod_ = milliseconds; }
+
     // The background requests climb to the sheet: a skinned page parent is
     // asked directly, any other parent by message.
     BOOL GetBackgroundBitmap(CCoolBitmap** out) override;
@@ -60,4 +66,5 @@ private:
 
     bool active_ = false;
     int seen_ = -1;  // -1 until OnSeen was first called
+    UINT comboBoxHoverPeriod_ = kHoverPeriod;
 };

@@ -1,7 +1,8 @@
 // The applet's sheet and its own pages (Playback, Record, 3D settings) on a
 // legacy card of this process: the binding by place in the driver's fixed
-// topology, the message box of a topology they were not made for, and the
-// 3D settings page's boxes and radios against the speaker store.
+// topology, the message box of a topology they were not made for, the 3D
+// settings page's boxes and radios against the speaker store, and the short
+// hover poll of the combo boxes on its pages.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,7 +15,10 @@
 #include "applet/PagePlayback.h"
 #include "applet/PageRecord.h"
 #include "applet/PageSettings.h"
+#include "pages/PageEq.h"
+#include "pages/PageMidi.h"
 #include "pages/PageMisc.h"
+#include "skin/CoolComboBox.h"
 #include "sim/SimMixer.h"
 
 namespace {
@@ -234,6 +238,55 @@ TEST_F(AppletPagesTest, TheHotKeysBoxRegistersTheKeysAndKeepsTheSwitch) {
     ::DestroyWindow(other);
     ::SendMessageA(misc.HotKeysBox().Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(sheet_->HotKeysRegistered(), before);
+}
+
+// Whether the box still shows its hover when a thread timer of `period`
+// milliseconds comes due, the mouse having left the box. The timers come due
+// in the order of their times: armed after the hover began, the reference
+// falls due after any poll shorter than itself; armed before, before any poll
+// as long or longer. So neither answer depends on how fast the machine is.
+bool HoveringWhenDue(CCoolComboBox& box, UINT period, bool armedFirst) {
+    const RECT area = box.WindowRect();
+    EXPECT_TRUE(::SetCursorPos(area.right + 40, area.bottom + 40));
+    UINT_PTR reference = armedFirst ? ::SetTimer(nullptr, 0, period, nullptr) : 0;
+    ::SendMessageA(box.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(box.IsHovering());
+    if (!armedFirst) reference = ::SetTimer(nullptr, 0, period, nullptr);
+    MSG message;
+    while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (message.hwnd == nullptr && message.message == WM_TIMER && message.wParam == reference) break;
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+    ::KillTimer(nullptr, reference);
+    return box.IsHovering();
+}
+
+// The applet's combo boxes poll the hover every 10 ms: a hover the mouse has
+// left ends before 50 ms are up; a box at the skin's period (100 ms) still
+// shows it then.
+TEST_F(AppletPagesTest, TheComboBoxesPollTheHoverEvery10Milliseconds) {
+    ShowSheet();
+    auto& eq = PageOf<CQVP4PageEQ>(applet::AppletPage::kEq);
+    auto& midi = PageOf<CQVP4PageMidi>(applet::AppletPage::kMidi);
+    auto boxOf = [](CCoolPropertyPage& page, int id) {
+        return dynamic_cast<CCoolComboBox*>(fw::Window::FromHandle(::GetDlgItem(page.Handle(), id)));
+    };
+    const std::vector<std::pair<const char*, CCoolComboBox*>> boxes = {
+        {"EQ presets", &eq.PresetBox()},
+        {"software voices", boxOf(midi, CQVP4PageMidi::kProgramIds.softwareVoices)},
+        {"hardware voices", boxOf(midi, CQVP4PageMidi::kProgramIds.hardwareVoices)}};
+    for (const auto& [name, box] : boxes) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->HoverPeriod(), applet::CQVP4Sheet::kComboBoxHoverPeriod);
+        EXPECT_FALSE(HoveringWhenDue(*box, 50, false));
+    }
+
+    fw::Scoped<CCoolComboBox> skinPeriod;
+    ASSERT_TRUE(skinPeriod.CreateControl("ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST,
+                                         RECT{10, 10, 150, 100}, eq.Handle(), 4321));
+    EXPECT_TRUE(HoveringWhenDue(skinPeriod, 50, true));
 }
 
 }  // namespace

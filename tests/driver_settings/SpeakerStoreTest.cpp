@@ -76,6 +76,20 @@ TEST_F(SpeakerStoreTest, LoaderWritesDirectSoundTheControlPanelAndResetsAccelera
     EXPECT_TRUE(HoldsWord(kBasics, "Speaker Configuration", 0x140004)) << "the Basics word is left alone";
 }
 
+// On the older systems the start walks the "MEDIA" devices instead of the WDM
+// service's list: DirectSound's words go below the class key the card names.
+TEST_F(SpeakerStoreTest, OnTheOlderSystemsTheLoaderWritesBelowTheMediaDevicesKey) {
+    const std::string classKey = std::string(kClassDriverKeyPrefix) + "{4D36E96C-E325-11CE-BFC1-08002BE10318}\\0001";
+    identity_.SetOperatingSystemMajorVersion(4);
+    WriteStoredBinaryWord(kBasics, "Speaker Configuration", 0x140004);
+    store_.LoadSpeakerSettings();
+    EXPECT_EQ(ReadStored(kBasics, "DriverKey").Text(), classKey);
+    EXPECT_TRUE(HoldsWord(classKey + "\\DirectSound\\Speaker Configuration", "Speaker Configuration", 0x140004,
+                          REG_DWORD));
+    EXPECT_TRUE(HoldsWord(classKey + "\\DirectSound\\Speaker Type", "Speaker Type", 1, REG_DWORD));
+    EXPECT_FALSE(ReadStored(kDsConfiguration, "Speaker Configuration").exists);
+}
+
 struct Normalization {
     const char* name;
     DWORD quad, sixChannel;

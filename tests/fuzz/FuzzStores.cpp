@@ -1,22 +1,31 @@
 // Fuzzes the registry-backed stores: the values that the driver's stores, the
 // driver identity and the skin's scheme read are replaced by values of random
-// type and size (mutated from what the installation and the stores write),
-// named sets of random names are added beside the equalizer presets and the
-// position schemes, and then the card mixer starts on the simulated card
-// (every store's loader) and its pages' reads run. Each reader is also
-// checked directly: the bounded readers never write past the caller's buffer
-// and read a 4-byte word exactly. The applet's values under "SOFTWARE\Crystal
+// type and size, keys are deleted, named sets of random names are added
+// beside the equalizer presets and the position schemes, and then the card
+// mixer starts on the simulated card (every store's loader) and its pages'
+// reads run. What is fuzzed is not a list kept by hand: it is every value and
+// key that the installation leaves and the first starts write, and the set-up
+// fails when a start reads a value that is not among them. A share of the
+// starts take the older systems' way to the driver key (the "MEDIA" device
+// walk, on device strings of random content). Each reader is also checked
+// directly: the bounded readers never write past the caller's buffer and read
+// a 4-byte word exactly. The applet's values under "SOFTWARE\Crystal
 // Semiconductor\CS461x" (and A3D's) are fuzzed the same way, and the applet's
 // device object starts on the simulated legacy card and its pages' reads run.
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "FuzzEngine.h"
+#include "RegistryReadLog.h"
 #include "RegistrySnapshot.h"
 #include "driver/CardMixer.h"
 #include "driver/NamedSubkeys.h"
@@ -33,17 +42,19 @@
 namespace {
 
 // The trees the run copies: the driver's service key, the WDM driver's
-// enumeration, the 3D engine's key and the hardware profile's volatile part
-// (where the speaker settings' DirectSound keys lie).
+// enumeration, the 3D engine's key, the hardware profile's volatile part and
+// the setup classes' keys (below one of them DirectSound keeps its speaker
+// words for the card: the driver key, found one way or the other).
 const char kDriverRoot[] = "SYSTEM\\CurrentControlSet\\Services\\vodeduv";
 const char kWdmRoot[] = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm";
 const char kProfileSystem[] = "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\System";
+const char kClassRoot[] = "SYSTEM\\CurrentControlSet\\Services\\Class";
 // The applet's trees: its own key and A3D's.
 const char kAppletRoot[] = "SOFTWARE\\Crystal Semiconductor";
 const char kA3dRoot[] = "Software\\Aureal";
 // Put back as a whole before every input (cheap: only what changed is read).
 const std::vector<std::string> kMachineTrees = {kDriverRoot, kWdmRoot, "Software\\Sensaura", kProfileSystem,
-                                                kAppletRoot, kA3dRoot};
+                                                kClassRoot, kAppletRoot, kA3dRoot};
 // The applet writes Sensaura's MacroFX for the user: this process's user key
 // is pointed at a scratch key while the run lasts.
 const char kScratchUser[] = "Software\\BravaFuzzStoresUser";
@@ -51,10 +62,32 @@ const char kScratchUser[] = "Software\\BravaFuzzStoresUser";
 const std::string kLegacyDevNode = std::string(legacy_keys::kRoot) + "\\Device";
 
 const std::string kDriver = "SYSTEM\\CurrentControlSet\\Services\\vodeduv\\CS461x";
-const std::string kAlgorithms = kDriver + "\\Algorithms\\";
-const std::string kRate = kAlgorithms + "Equalization\\48000";
-const std::string kPositioning = kAlgorithms + "Source Positioning";
-const std::string kWdmEnum = "SYSTEM\\CurrentControlSet\\Services\\cwcwdm\\Enum";
+const std::string kBasics = kDriver + "\\Algorithms\\Basics";
+const std::string kClassPrefix = std::string(kClassRoot) + "\\";
+const char kDirectSoundSpeakers[] = "\\DirectSound\\Speaker Configuration";
+const char kCardHardwareId[] = "CRYSTAL\\SOUNDFUSION_WDM_INTERFACE";
+
+// Values a store reads that neither the installation nor a first start
+// writes (a user's change does, or another component). They are fuzzed from
+// a 4-byte word; any other read outside what the installation and the starts
+// leave fails the set-up, so a value a store begins to read cannot go
+// unfuzzed.
+const std::vector<std::pair<std::string, const char*>> kWrittenLater = {
+    {kBasics, "EnableMP3Acceleration"},
+    {kBasics, "EnableReverb"},
+    {kBasics, "EnableSensaura3D"},
+    {kBasics, "EnableStereoExpansion"},
+    {kDriver + "\\Algorithms\\Equalization", "EnableEQ"},
+    {kDriver + "\\Algorithms\\Equalization", "EnableEQPeakMeters"},
+    {kDriver + "\\Algorithms\\WaveTable", "OverrideSetFilename"},
+    {kDriver + "\\ControlPanel", "ColBgrd"},
+    {kDriver + "\\ControlPanel", "ColLum"},
+    {kDriver + "\\ControlPanel", "ColSelHi"},
+    {kDriver + "\\ControlPanel", "ColSelLow"},
+    {kDriver + "\\ControlPanel", "ColText"},
+    {kDriver + "\\ControlPanel", "GlobalHotKeys"},
+    {kDriver + "\\ControlPanel", "RenderMode"},
+};
 
 // One value a reader reads, and what it holds when the fuzzer does not touch it.
 struct Slot {
@@ -66,33 +99,44 @@ struct Slot {
 };
 
 std::vector<Slot> slots;
+std::vector<std::vector<size_t>> slotsByKey;  // the slots of one key each: a key is drawn first
+std::vector<std::string> deletableKeys;       // every key of the trees below their roots
+std::vector<std::string> setParents;          // the keys whose subkeys a store lists
 std::unique_ptr<fuzz::Mutator> setNames;
+std::unique_ptr<fuzz::Mutator> hardwareIds;
+std::unique_ptr<fuzz::Mutator> classKeyNames;
 std::unique_ptr<fuzz::RegistrySnapshot> cleanState;
 HKEY scratchUser = nullptr;
+// How far this worker's inputs reached, told at its end.
+struct Reach {
+    uint64_t olderSystemStarts = 0;
+    uint64_t classKeysFound = 0;
+    uint64_t directSoundChanged = 0;
+} reach;
 
 const DWORD kTypes[] = {REG_NONE,      REG_SZ,    REG_EXPAND_SZ, REG_BINARY, REG_DWORD,
                         REG_DWORD_BIG_ENDIAN, REG_LINK, REG_MULTI_SZ, REG_QWORD, 0x7FFFFFFF};
 
-void AddSlot(const std::string& key, const char* name) {
-    Slot slot;
-    slot.key = key;
-    slot.name = name;
-    HKEY opened = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) == ERROR_SUCCESS) {
-        char data[4096];
-        DWORD size = sizeof data;
-        slot.present = ::RegQueryValueExA(opened, name, nullptr, &slot.type, reinterpret_cast<BYTE*>(data), &size) ==
-                       ERROR_SUCCESS;
-        if (slot.present) slot.data.assign(data, size);
-        ::RegCloseKey(opened);
-    }
-    if (!slot.present) {
-        // What the stores write: a 4-byte word.
-        slot.type = REG_BINARY;
-        slot.data.assign("\x01\x00\x00\x00", 4);
-    }
-    slots.push_back(slot);
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
+
+bool StartsWith(const std::string& text, const std::string& start) {
+    return text.size() >= start.size() && Lower(text.substr(0, start.size())) == Lower(start);
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && Lower(text.substr(text.size() - end.size())) == Lower(end);
+}
+
+bool InTrees(const std::string& path) {
+    for (const std::string& tree : kMachineTrees)
+        if (Lower(path) == Lower(tree) || StartsWith(path, tree + "\\")) return true;
+    return false;
+}
+
+std::string SlotName(const std::string& key, const std::string& name) { return Lower(key) + '\n' + Lower(name); }
 
 void PutWord(const std::string& key, const char* name, DWORD value) {
     HKEY opened = nullptr;
@@ -159,88 +203,14 @@ void InstallLegacyValues() {
     PutWord(legacy_keys::kA3d, "SplashScreen", 0);
 }
 
-void AddLegacySlots() {
-    for (const char* name : {"Output", "Arming", "VolumeCode"}) AddSlot(legacy_keys::kSpdifIn, name);
-    for (const char* name : {"PreemphasisOn", "CopyOk", "SourceSelection", "UseGUIForCopy"})
-        AddSlot(legacy_keys::kSpdifOut, name);
-    for (const char* name : {"Speaker Configuration", "DevNode", "MaxSoft", "GlobalHotKeys"})
-        AddSlot(legacy_keys::kControlPanel, name);
-    AddSlot(kLegacyDevNode + legacy_keys::kDirectSoundSpeakerConfiguration, "Speaker Configuration");
-    AddSlot(kLegacyDevNode + legacy_keys::kDirectSoundSpeakerType, "Speaker Type");
-    for (const char* name : {"DisableAcceleration", "EnableSensaura"}) AddSlot(legacy_keys::kDSound, name);
-    AddSlot(legacy_keys::kNarsilization, "Enabled");
-    AddSlot(legacy_keys::kAec, "AECState");
-    AddSlot(legacy_keys::kEqualization, "Enabled");
-    const std::string rate = std::string(legacy_keys::kEqualization) + "\\48000";
-    AddSlot(rate, "CurrentNoOfBands");
-    AddSlot(rate, "MaxNoOfBands");
-    for (const char* bands : {"\\10-Bands", "\\5-Bands", "\\2-Bands"}) {
-        AddSlot(rate + bands, "CurrentProfile");
-        for (const char* name : {"Gain0", "Frequency0", "Bandwidth0", "Gain1", "Gain4", "Frequency4", "Bandwidth9"})
-            AddSlot(rate + bands + "\\Default", name);
-    }
-    for (const char* name : {"OverrideSetL", "OverrideSet", "UseDefaultSet", "StaticImage", "SampleSetID",
-                             "SoftVoices", "VoiceAllocationMethod"})
-        AddSlot(legacy_keys::kWaveTable, name);
-    AddSlot(legacy_keys::kA3d, "SplashScreen");
-}
 
-void SetUp() {
-    InstallLegacyValues();
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, kScratchUser, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                          &scratchUser, nullptr) == ERROR_SUCCESS)
-        ::RegOverridePredefKey(HKEY_CURRENT_USER, scratchUser);
-    // A message box would wait for a person: at a start on a card that is
-    // there, none is due.
-    fw::SetMessageBoxObserver([](const fw::MessageBoxRequest& box) -> int {
-        fuzz::Fail("a message box: " + box.text);
-        return IDOK;
-    });
-    cleanState = std::make_unique<fuzz::RegistrySnapshot>(kMachineTrees);
-    slots.clear();
-    AddLegacySlots();
-    const std::string spdif = kAlgorithms + "SPDIF";
-    for (const char* name : {"SPDIFEnableInput", "SPDIFOutputSource", "SPDIFMixOutputCP"}) AddSlot(spdif, name);
-    AddSlot(spdif + "\\OUT", "PreemphasisOn");
-    for (const char* name : {"OverrideSetFilename", "OverrideSetFilename0", "OverrideDefaultSet", "StaticImage",
-                             "CurrentHWVoicesLimit", "CurrentSWVoicesLimit", "VoiceAllocationMethod"})
-        AddSlot(kAlgorithms + "WaveTable", name);
-    for (const char* name : {"Speaker Configuration", "SpeakerGeometry", "EnableSensaura3D", "EnableReverb",
-                             "EnableMP3Acceleration", "EnableStereoExpansion", "DriverKey"})
-        AddSlot(kAlgorithms + "Basics", name);
-    AddSlot(kAlgorithms + "AEC", "AECState");
-    for (const char* name : {"MaxSoft", "GlobalHotKeys", "ColBgrd", "ColText", "ColLum", "ColSelLow", "ColSelHi",
-                             "RenderMode", "Speaker Configuration"})
-        AddSlot(kDriver + "\\ControlPanel", name);
-    AddSlot(kAlgorithms + "Equalization", "EnableEQ");
-    AddSlot(kAlgorithms + "Equalization", "EnableEQPeakMeters");
-    AddSlot(kRate, "CurrentNoOfBands");
-    AddSlot(kRate, "MaxNoOfBands");
-    for (const char* bands : {"\\10-Bands\\", "\\5-Bands\\", "\\2-Bands\\"}) {
-        for (const char* set : {"CurrentSet", "Rock"}) {
-            for (const char* name : {"GainTable", "FrequencyTable", "BandwidthTable", "Name"})
-                AddSlot(kRate + bands + set, name);
-        }
-    }
-    for (const char* scheme : {"\\CurrentScheme", "\\Default", "\\Orchestra"}) {
-        for (const char* name : {"BalanceTable", "FaderTable", "Name", "Flags"}) AddSlot(kPositioning + scheme, name);
-    }
-    AddSlot("Software\\Sensaura\\Audio3D\\Settings", "SplashScreen");
-    AddSlot("Software\\Sensaura\\crlds3d", "MacroFX");
-    AddSlot(kWdmEnum, "0");
-    setNames = std::make_unique<fuzz::Mutator>(
-        std::vector<fuzz::Bytes>{"Rock", "Bass Boost", "Concert", "Orchestra", "CurrentSet", "CurrentScheme",
-                                 std::string(99, 'n'), std::string(100, 'n'), std::string(255, 'n'), "a\\b", ""},
-        300);
-    cleanState->Watch();
-}
-
-// Words and tables as the stores write them, then anything.
-fuzz::Bytes SlotData(const Slot& slot, fuzz::Rng& rng) {
-    std::vector<fuzz::Bytes> seeds = {slot.data, fuzz::Bytes("\xFF\xFF\xFF\xFF", 4), fuzz::Bytes("\x00\x00\x00\x80", 4),
-                                      fuzz::Bytes(), std::string(1, '\x05')};
-    const fuzz::Mutator local(std::move(seeds), 1024);
-    return local.Generate(rng);
+// The set-up cannot go on: said once, and the worker ends without starting
+// its inputs (the supervisor then stops the run instead of counting every
+// input as a crash).
+[[noreturn]] void SetUpFails(const std::string& message) {
+    std::fprintf(stderr, "fuzz_stores: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::exit(2);
 }
 
 struct Change {
@@ -253,9 +223,196 @@ struct Change {
 struct Input {
     sim::Edition edition;  // Legacy: the applet's device object on the legacy card
     sim::DriverCapabilities capabilities;
+    // The older systems' start: the driver key from the "MEDIA" device walk
+    // over these devices.
+    bool olderSystem = false;
+    std::vector<sim::MediaDevice> media;
     std::vector<Change> changes;
+    std::vector<std::string> deletedKeys;
     std::vector<std::pair<std::string, std::string>> addedSets;  // parent key, name
 };
+
+void ReadLikeThePages(CCardMixer& mixer);
+void CheckDriverKey(const Input& input, CCardMixer& mixer);
+void RunLegacy();
+
+// The card's start and the pages' reads on the registry as it stands.
+void Start(const Input& input) {
+    if (input.edition == sim::Edition::Legacy) {
+        RunLegacy();
+        fuzz::PumpMessages();
+        return;
+    }
+    sim::ClearDriverRefusals();
+    sim::ResetDriver(input.edition);
+    sim::SetDriverCapabilities(input.capabilities);
+    if (input.olderSystem) sim::SetMediaDevices(input.media);
+    sim::InstallDevices(sim::EditionDevices(input.edition));
+    {
+        CCardMixer mixer(sim::SimulatedDriverIo(), sim::SimulatedMixerApi());
+        if (input.olderSystem) mixer.Identity().SetOperatingSystemMajorVersion(4);
+        if (!mixer.CreateMixer()) fuzz::Fail("the simulated card did not start");
+        ReadLikeThePages(mixer);
+        CheckDriverKey(input, mixer);
+    }
+    sim::ClearDriverRequests();
+    fuzz::PumpMessages();
+}
+
+// What is fuzzed: every value and key that the installation leaves and the
+// first starts write (each edition, the older systems' start, the applet's).
+// Every value those starts read must be among them.
+void DeriveSlots() {
+    std::vector<fuzz::RegistryReadLog::Read> reads;
+    std::vector<std::string> listed;
+    {
+        fuzz::RegistryReadLog log;
+        if (!log.Active()) SetUpFails("the registry reads cannot be recorded");
+        Input start;
+        start.capabilities = sim::DriverCapabilities();
+        start.media = sim::DefaultMediaDevices();
+        for (const sim::Edition edition : {sim::Edition::Quintor, sim::Edition::Brava, sim::Edition::Legacy}) {
+            start.edition = edition;
+            Start(start);
+        }
+        start.edition = sim::Edition::Quintor;
+        start.olderSystem = true;
+        Start(start);
+        reads = log.Reads();
+        listed = log.ListedKeys();
+    }
+    slots.clear();
+    slotsByKey.clear();
+    deletableKeys.clear();
+    setParents.clear();
+    std::set<std::string> known;
+    const fuzz::RegistrySnapshot written(kMachineTrees);
+    written.VisitKeys([&](const std::string& path, const fuzz::RegistrySnapshot::Node& node) {
+        const bool root = std::any_of(kMachineTrees.begin(), kMachineTrees.end(),
+                                      [&](const std::string& tree) { return Lower(tree) == Lower(path); });
+        if (!root) deletableKeys.push_back(path);
+        if (node.values.empty()) return;
+        slotsByKey.emplace_back();
+        for (const fuzz::RegistrySnapshot::Value& value : node.values) {
+            slotsByKey.back().push_back(slots.size());
+            slots.push_back({path, value.name, value.type, value.data, true});
+            known.insert(SlotName(path, value.name));
+        }
+    });
+    for (const auto& [key, name] : kWrittenLater) {
+        if (known.count(SlotName(key, name)) != 0) continue;
+        slotsByKey.push_back({slots.size()});
+        // What the stores write: a 4-byte word.
+        slots.push_back({key, name, REG_BINARY, fuzz::Bytes("\x01\x00\x00\x00", 4), false});
+        known.insert(SlotName(key, name));
+    }
+
+    std::set<std::string> unknown;
+    for (const fuzz::RegistryReadLog::Read& read : reads)
+        if (InTrees(read.key) && known.count(SlotName(read.key, read.name)) == 0)
+            unknown.insert("HKLM\\" + read.key + " \"" + read.name + "\"");
+    if (!unknown.empty()) {
+        std::string names;
+        for (const std::string& name : unknown) names += "\n  " + name;
+        SetUpFails("values read at a start that neither the installation nor a start writes:" + names);
+    }
+    std::set<std::string> parents;
+    for (const std::string& key : listed)
+        if (InTrees(key) && parents.insert(Lower(key)).second) setParents.push_back(key);
+
+    // DirectSound's speaker word below the driver key, found both ways, is
+    // read (and so among the fuzzed values).
+    for (const std::string& tree : {std::string(kProfileSystem), std::string(kClassRoot)}) {
+        const bool reached = std::any_of(reads.begin(), reads.end(), [&](const fuzz::RegistryReadLog::Read& read) {
+            return StartsWith(read.key, tree + "\\") && EndsWith(read.key, kDirectSoundSpeakers);
+        });
+        if (!reached) SetUpFails("no start read DirectSound's speaker word below " + tree);
+    }
+    size_t before = 0;
+    for (const Slot& slot : slots) before += slot.present ? 0 : 1;
+    std::printf("fuzz_stores: %zu values in %zu keys (%zu only after a change), %zu keys to delete and %zu lists of "
+                "named sets, from the installation and the first starts; their %zu reads are all among them\n",
+                slots.size(), slotsByKey.size(), before, deletableKeys.size(), setParents.size(), reads.size());
+    std::fflush(stdout);
+}
+
+// The card's hardware key as the system keeps it below the hardware profile
+// (volatile, as everything there), with DirectSound's keys for the card: the
+// driver key of the newer systems' start. Its name is the WDM service's first
+// device instance.
+void InstallCardHardwareKey() {
+    char instance[256];
+    ReadMachineTextReadOnly("SYSTEM\\CurrentControlSet\\Services\\cwcwdm\\Enum", "0", instance, sizeof instance);
+    if (instance[0] == '\0') SetUpFails("the installation names no device instance of the WDM service");
+    const std::string hardware = std::string(kProfileSystem) + "\\CurrentControlSet\\Enum\\" + instance;
+    for (const char* subkey : {"", "\\DirectSound\\Speaker Configuration", "\\DirectSound\\Speaker Type",
+                               "\\DirectSound\\Mixer Defaults"}) {
+        HKEY key = nullptr;
+        if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, (hardware + subkey).c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            SetUpFails("cannot make the card's hardware key " + hardware + subkey);
+        ::RegCloseKey(key);
+    }
+}
+
+void SetUp() {
+    InstallLegacyValues();
+    InstallCardHardwareKey();
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, kScratchUser, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                          &scratchUser, nullptr) == ERROR_SUCCESS)
+        ::RegOverridePredefKey(HKEY_CURRENT_USER, scratchUser);
+    // A message box would wait for a person: at a start on a card that is
+    // there, none is due.
+    fw::SetMessageBoxObserver([](const fw::MessageBoxRequest& box) -> int {
+        fuzz::Fail("a message box: " + box.text);
+        return IDOK;
+    });
+    cleanState = std::make_unique<fuzz::RegistrySnapshot>(kMachineTrees);
+    DeriveSlots();
+    // The inputs start from the installation as it was before those starts.
+    cleanState->Restore();
+    setNames = std::make_unique<fuzz::Mutator>(
+        std::vector<fuzz::Bytes>{"Rock", "Bass Boost", "Concert", "Orchestra", "CurrentSet", "CurrentScheme",
+                                 std::string(99, 'n'), std::string(100, 'n'), std::string(255, 'n'), "a\\b", ""},
+        300);
+    std::vector<fuzz::Bytes> ids;
+    for (const sim::MediaDevice& device : sim::DefaultMediaDevices())
+        for (const std::string& id : device.hardwareIds) ids.push_back(id);
+    ids.push_back(std::string(255 - std::strlen(kCardHardwareId), 'h') + kCardHardwareId);
+    hardwareIds = std::make_unique<fuzz::Mutator>(std::move(ids), 300);
+    std::vector<fuzz::Bytes> keyNames;
+    for (const sim::MediaDevice& device : sim::DefaultMediaDevices()) keyNames.push_back(device.driverKey);
+    keyNames.push_back(std::string(127, 'k'));
+    keyNames.push_back("..\\..\\vodeduv\\CS461x");
+    keyNames.push_back("");
+    classKeyNames = std::make_unique<fuzz::Mutator>(std::move(keyNames), 300);
+    reach = Reach();
+    cleanState->Watch();
+}
+
+// Words and tables as the stores write them, then anything.
+fuzz::Bytes SlotData(const Slot& slot, fuzz::Rng& rng) {
+    std::vector<fuzz::Bytes> seeds = {slot.data, fuzz::Bytes("\xFF\xFF\xFF\xFF", 4), fuzz::Bytes("\x00\x00\x00\x80", 4),
+                                      fuzz::Bytes(), std::string(1, '\x05')};
+    const fuzz::Mutator local(std::move(seeds), 1024);
+    return local.Generate(rng);
+}
+
+// The "MEDIA" devices of an older system: the installation's, or up to three
+// of mutated hardware ids (often the card's first, so that the walk goes on
+// to the device's driver key name) and mutated driver key names.
+std::vector<sim::MediaDevice> MakeMediaDevices(fuzz::Rng& rng) {
+    if (rng.Percent(20)) return sim::DefaultMediaDevices();
+    std::vector<sim::MediaDevice> devices(rng.Below(4));
+    for (sim::MediaDevice& device : devices) {
+        const uint32_t ids = rng.Below(4);
+        for (uint32_t i = 0; i < ids; ++i)
+            device.hardwareIds.push_back(i == 0 && rng.Percent(40) ? fuzz::Bytes(kCardHardwareId)
+                                                                   : hardwareIds->Generate(rng));
+        device.driverKey = classKeyNames->Generate(rng);
+    }
+    return devices;
+}
 
 Input MakeInput(uint64_t seed) {
     fuzz::Rng rng(seed);
@@ -264,25 +421,27 @@ Input MakeInput(uint64_t seed) {
     input.edition = edition < 5 ? sim::Edition::Quintor : edition < 7 ? sim::Edition::Brava : sim::Edition::Legacy;
     input.capabilities.quad = rng.Percent(80);
     input.capabilities.newerSynth = rng.Percent(80);
+    if (input.edition != sim::Edition::Legacy && rng.Percent(25)) {
+        input.olderSystem = true;
+        input.media = MakeMediaDevices(rng);
+    }
     const uint32_t count = 1 + rng.Below(10);
     for (uint32_t i = 0; i < count; ++i) {
         Change change;
-        change.slot = rng.Below(static_cast<uint32_t>(slots.size()));
+        const std::vector<size_t>& key = slotsByKey[rng.Below(static_cast<uint32_t>(slotsByKey.size()))];
+        change.slot = key[rng.Below(static_cast<uint32_t>(key.size()))];
         const Slot& slot = slots[change.slot];
         change.remove = rng.Percent(10);
         change.type = rng.Percent(50) ? slot.type : kTypes[rng.Below(sizeof kTypes / sizeof kTypes[0])];
         change.data = SlotData(slot, rng);
         input.changes.push_back(change);
     }
-    if (rng.Percent(30)) {
+    if (rng.Percent(5)) input.deletedKeys.push_back(deletableKeys[rng.Below(static_cast<uint32_t>(deletableKeys.size()))]);
+    if (!setParents.empty() && rng.Percent(30)) {
         const uint32_t sets = 1 + rng.Below(3);
-        for (uint32_t i = 0; i < sets; ++i) {
-            const uint32_t where = rng.Below(3);
-            const std::string parent = where == 0   ? kRate + "\\10-Bands"
-                                       : where == 1 ? kPositioning
-                                                    : std::string(legacy_keys::kEqualization) + "\\48000\\10-Bands";
-            input.addedSets.emplace_back(parent, setNames->Generate(rng));
-        }
+        for (uint32_t i = 0; i < sets; ++i)
+            input.addedSets.emplace_back(setParents[rng.Below(static_cast<uint32_t>(setParents.size()))],
+                                         setNames->Generate(rng));
     }
     return input;
 }
@@ -468,6 +627,32 @@ void ReadLikeTheApplet(CLegacyCardMixer& card) {
     card.HotKeys().GetGlobalHotKeys();
 }
 
+// The driver key the start registered, and DirectSound's speaker word below
+// it: a key of the older systems' walk lies below the class key and names
+// one of the devices' keys; the word names a mode the card can drive and is
+// the store's own.
+void CheckDriverKey(const Input& input, CCardMixer& mixer) {
+    char text[512];
+    ReadMachineTextReadOnly(kBasics.c_str(), "DriverKey", text, sizeof text);
+    const std::string driverKey = text;
+    if (input.olderSystem && !driverKey.empty()) {
+        const std::string name = StartsWith(driverKey, kClassPrefix) ? driverKey.substr(kClassPrefix.size()) : "";
+        const bool named = std::any_of(input.media.begin(), input.media.end(), [&](const sim::MediaDevice& device) {
+            return !name.empty() && std::string(device.driverKey.c_str()) == name;
+        });
+        if (!named || name.size() > 127) fuzz::Fail("the device walk's driver key names no device: " + driverKey);
+        ++reach.classKeysFound;
+    }
+    if (driverKey.empty()) return;
+    DWORD word = 0;
+    if (!ReadSettingWord(MachineKey(driverKey + kDirectSoundSpeakers), "Speaker Configuration", &word)) return;
+    const DWORD code = word & 0xFF;
+    const bool drivable = code == 1 || code == 4 || (code == 3 && mixer.Identity().Quad()) ||
+                          (code == 6 && mixer.Identity().SixChannel());
+    if (!drivable || word >> 24 != 0 || word != mixer.Speakers().DirectSoundSpeakerConfiguration())
+        fuzz::Fail("DirectSound's speaker word " + std::to_string(word) + " is not one the card drives");
+}
+
 void RunLegacy() {
     sim::ResetLegacyDriver(true);
     sim::InstallDevices(sim::EditionDevices(sim::Edition::Legacy));
@@ -489,7 +674,14 @@ void Run(uint64_t seed) {
     const Input input = MakeInput(seed);
     cleanState->RestoreChanged();
     fuzz::CompareFully(*cleanState);
-    for (const Change& change : input.changes) Write(slots[change.slot], change);
+    for (const std::string& key : input.deletedKeys) ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, key.c_str());
+    bool directSound = false;
+    for (const Change& change : input.changes) {
+        Write(slots[change.slot], change);
+        directSound = directSound || EndsWith(slots[change.slot].key, kDirectSoundSpeakers);
+    }
+    if (directSound) ++reach.directSoundChanged;
+    if (input.olderSystem) ++reach.olderSystemStarts;
     for (const auto& [parent, name] : input.addedSets) {
         HKEY key = nullptr;
         if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, (parent + "\\" + name).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
@@ -503,23 +695,7 @@ void Run(uint64_t seed) {
         checked[change.slot] = true;
         CheckReaders(slots[change.slot]);
     }
-
-    if (input.edition == sim::Edition::Legacy) {
-        RunLegacy();
-        fuzz::PumpMessages();
-        return;
-    }
-    sim::ClearDriverRefusals();
-    sim::ResetDriver(input.edition);
-    sim::SetDriverCapabilities(input.capabilities);
-    sim::InstallDevices(sim::EditionDevices(input.edition));
-    {
-        CCardMixer mixer(sim::SimulatedDriverIo(), sim::SimulatedMixerApi());
-        if (!mixer.CreateMixer()) fuzz::Fail("the simulated card did not start");
-        ReadLikeThePages(mixer);
-    }
-    sim::ClearDriverRequests();
-    fuzz::PumpMessages();
+    Start(input);
 }
 
 fuzz::Bytes Describe(uint64_t seed) {
@@ -530,7 +706,14 @@ fuzz::Bytes Describe(uint64_t seed) {
                        : input.edition == sim::Edition::Brava ? "Brava"
                                                               : "Legacy";
     text += input.capabilities.quad ? " quad" : " no-quad";
-    text += input.capabilities.newerSynth ? " newer-synth\n" : " older-synth\n";
+    text += input.capabilities.newerSynth ? " newer-synth" : " older-synth";
+    text += input.olderSystem ? " older-system\n" : "\n";
+    for (const sim::MediaDevice& device : input.media) {
+        text += "media device, driver key \"" + device.driverKey + "\", hardware ids:";
+        for (const std::string& id : device.hardwareIds) text += " \"" + id + "\"";
+        text += "\n";
+    }
+    for (const std::string& key : input.deletedKeys) text += "deleted HKLM\\" + key + "\n";
     for (const Change& change : input.changes) {
         const Slot& slot = slots[change.slot];
         text += "HKLM\\" + slot.key + " \"" + slot.name + "\" ";
@@ -569,8 +752,16 @@ int main(int argc, char** argv) {
         return cleanState->Matches() ? std::string() : std::string("the registry copy is no longer as it was after set-up");
     };
     target.tearDown = [] {
+        if (reach.olderSystemStarts + reach.directSoundChanged != 0)
+            std::printf("fuzz_stores: %llu starts walked the older systems' devices (%llu found a driver key there), "
+                        "%llu inputs changed DirectSound's speaker words\n",
+                        static_cast<unsigned long long>(reach.olderSystemStarts),
+                        static_cast<unsigned long long>(reach.classKeysFound),
+                        static_cast<unsigned long long>(reach.directSoundChanged));
         cleanState.reset();
         setNames.reset();
+        hardwareIds.reset();
+        classKeyNames.reset();
         fw::SetMessageBoxObserver({});
         if (scratchUser != nullptr) {
             ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);

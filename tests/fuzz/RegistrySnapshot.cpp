@@ -356,4 +356,19 @@ void RegistrySnapshot::RestoreSubkeys(size_t index, std::vector<char>& fired) {
     ArmNames(index);
 }
 
+namespace {
+
+void VisitNode(const std::string& path, const RegistrySnapshot::Node& node,
+               const std::function<void(const std::string&, const RegistrySnapshot::Node&)>& visit) {
+    visit(path, node);
+    for (const auto& [name, child] : node.children) VisitNode(path + "\\" + name, child, visit);
+}
+
+}  // namespace
+
+void RegistrySnapshot::VisitKeys(const std::function<void(const std::string& path, const Node& node)>& visit) const {
+    for (const Tree& tree : trees_)
+        if (tree.existed) VisitNode(tree.path, tree.node, visit);
+}
+
 }  // namespace fuzz

@@ -12,6 +12,7 @@
 // by the code under test, without knowing in advance what either writes.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ public:
         std::vector<Value> values;
         std::vector<std::pair<std::string, Node>> children;
     };
+    // Every key of the trees as it was taken (those that existed), by its
+    // full path, each before its subkeys.
+    void VisitKeys(const std::function<void(const std::string& path, const Node& node)>& visit) const;
 
 private:
     struct Tree {
