@@ -15,23 +15,23 @@ DrawBatch::DrawBatch() : outermost_(openBatch == nullptr) {
 DrawBatch::~DrawBatch() {
     if (!outermost_) return;
     for (const Taken& taken : taken_) {
-        if (taken.dc != nullptr) ::ReleaseDC(taken.parent, taken.dc);
+        if (taken.dc != nullptr) ::ReleaseDC(taken.window, taken.dc);
     }
     openBatch = nullptr;
 }
 
 DrawBatch* DrawBatch::Current() { return openBatch; }
 
-HDC DrawBatch::ParentDC(HWND parent) {
+HDC DrawBatch::LenderDC(HWND lender) {
     for (const Taken& taken : taken_) {
-        if (taken.parent == parent) return taken.dc;
+        if (taken.window == lender) return taken.dc;
     }
-    // The parent's own clipping of its siblings, but not of its children:
-    // the children are what is drawn.
-    const LONG style = ::GetWindowLongA(parent, GWL_STYLE);
+    // The lender's own clipping of its siblings, but not of its children:
+    // they are what is drawn.
+    const LONG style = ::GetWindowLongA(lender, GWL_STYLE);
     const DWORD flags = DCX_CACHE | ((style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
-    HDC dc = ::GetDCEx(parent, nullptr, flags);
-    taken_.push_back(Taken{parent, dc});
+    HDC dc = ::GetDCEx(lender, nullptr, flags);
+    taken_.push_back(Taken{lender, dc});
     return dc;
 }
 
@@ -42,23 +42,42 @@ ChildDC::ChildDC(HWND window) : window_(window) {
 }
 
 bool ChildDC::Borrow(DrawBatch& batch) {
+    constexpr LONG kMirrored = WS_EX_LAYOUTRTL;
     const LONG style = ::GetWindowLongA(window_, GWL_STYLE);
     if ((style & (WS_CHILD | WS_CLIPSIBLINGS)) != WS_CHILD) return false;
-    HWND parent = ::GetParent(window_);
-    if (parent == nullptr) return false;
-    constexpr LONG kMirrored = WS_EX_LAYOUTRTL;
-    if ((::GetWindowLongA(window_, GWL_EXSTYLE) & kMirrored) || (::GetWindowLongA(parent, GWL_EXSTYLE) & kMirrored))
-        return false;
-    HDC dc = batch.ParentDC(parent);
-    if (dc == nullptr) return false;
+    if (::GetWindowLongA(window_, GWL_EXSTYLE) & kMirrored) return false;
+    // In screen coordinates: the child's client area, clipped by the client
+    // area of every window on the way to the lender.
     RECT client{};
     ::GetClientRect(window_, &client);
     POINT origin{0, 0};
-    ::MapWindowPoints(window_, parent, &origin, 1);
+    ::ClientToScreen(window_, &origin);
+    RECT clip = client;
+    ::OffsetRect(&clip, origin.x, origin.y);
+    // The lender: the nearest ancestor that is a top-level window or clips
+    // its siblings, so that its DC (clipping its siblings too) shows what
+    // the child's own would. The windows on the way clip neither.
+    HWND lender = nullptr;
+    for (HWND at = window_; lender == nullptr;) {
+        HWND parent = ::GetAncestor(at, GA_PARENT);
+        if (parent == nullptr || parent == ::GetDesktopWindow()) return false;
+        if (::GetWindowLongA(parent, GWL_EXSTYLE) & kMirrored) return false;
+        RECT area{};
+        ::GetClientRect(parent, &area);
+        ::MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&area), 2);
+        if (!::IntersectRect(&clip, &clip, &area)) return false;
+        const LONG parentStyle = ::GetWindowLongA(parent, GWL_STYLE);
+        if (!(parentStyle & WS_CHILD) || (parentStyle & WS_CLIPSIBLINGS)) lender = parent;
+        at = parent;
+    }
+    HDC dc = batch.LenderDC(lender);
+    if (dc == nullptr) return false;
+    POINT lenderOrigin{0, 0};
+    ::ClientToScreen(lender, &lenderOrigin);
     // Moved and clipped, and put back when returned: no SaveDC, which under
     // Wine's X11 driver costs as much as the drawing.
-    if (!::SetViewportOrgEx(dc, origin.x, origin.y, &savedOrigin_)) return false;
-    ::IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+    if (!::SetViewportOrgEx(dc, origin.x - lenderOrigin.x, origin.y - lenderOrigin.y, &savedOrigin_)) return false;
+    ::IntersectClipRect(dc, clip.left - origin.x, clip.top - origin.y, clip.right - origin.x, clip.bottom - origin.y);
     dc_ = dc;
     borrowed_ = true;
     return true;

@@ -1,11 +1,13 @@
 #pragma once
 // Drawing into many child windows outside their paint messages, through one
-// DC of their parent. Wine keeps a few dozen cached window DCs; when more
+// DC of an ancestor. Wine keeps a few dozen cached window DCs; when more
 // windows than that draw in turn (a page of meters on every poll), each GetDC
 // recomputes the window's visible region, a server round trip, and on X11
-// each ReleaseDC copies to the display. While a batch is open on a thread, a
-// ChildDC borrows its parent's DC, taken once per batch, moved and clipped to
-// the child's client area; the batch releases it when it closes.
+// each new DC and each ReleaseDC is a trip to the display. While a batch is
+// open on a thread, a ChildDC borrows the DC of the child's nearest ancestor
+// that is a top-level window or clips its siblings, taken once per batch,
+// moved to the child and clipped to what of it the windows between show; the
+// batch releases the DC when it closes.
 #include <windows.h>
 
 #include <vector>
@@ -23,11 +25,11 @@ private:
     friend class ChildDC;
     // The batch open on this thread, the outermost of nested ones; null when none.
     static DrawBatch* Current();
-    // The parent's DC for this batch, taken on first use; null when it cannot be had.
-    HDC ParentDC(HWND parent);
+    // The lender's DC for this batch, taken on first use; null when it cannot be had.
+    HDC LenderDC(HWND lender);
 
     struct Taken {
-        HWND parent;
+        HWND window;
         HDC dc;
     };
     std::vector<Taken> taken_;
@@ -35,8 +37,8 @@ private:
 };
 
 // A DC for drawing into a window's client area: borrowed from the thread's
-// batch when one is open and the window draws the same through its parent
-// (a child that does not clip its siblings, left-to-right layout), the
+// batch when one is open and the window draws the same through its ancestor
+// (a child that does not clip its siblings, left-to-right layouts), the
 // window's own GetDC otherwise.
 class ChildDC {
 public:
@@ -46,7 +48,7 @@ public:
     ChildDC& operator=(const ChildDC&) = delete;
 
     HDC Get() const { return dc_; }
-    // Drawn through the parent's DC of an open batch.
+    // Drawn through an ancestor's DC of an open batch.
     bool Borrowed() const { return borrowed_; }
 
 private:

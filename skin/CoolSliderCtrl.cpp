@@ -527,7 +527,7 @@ void CAudioSlider::SetLevels(int levelA, int levelB) {
         return;
     }
     // Inside a fw::DrawBatch (the owner's poll of many meters) through the
-    // parent's DC, else through the slider's own.
+    // DC of its window, else through the slider's own.
     fw::ChildDC dc(window);
     if (dc.Get() != nullptr) PaintThrough(dc.Get(), nullptr, true);
 }

@@ -7,12 +7,15 @@
 namespace {
 
 struct Windows {
-    HWND parent = nullptr, a = nullptr, b = nullptr, clipping = nullptr;
+    HWND parent = nullptr, a = nullptr, b = nullptr, clipping = nullptr, box = nullptr, inBox = nullptr;
     Windows() {
         parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
-        a = Child(10, 10, 0);
-        b = Child(60, 10, 0);
-        clipping = Child(110, 10, WS_CLIPSIBLINGS);
+        a = Child(parent, 10, 10, 0);
+        b = Child(parent, 60, 10, 0);
+        clipping = Child(parent, 110, 10, WS_CLIPSIBLINGS);
+        // A window holding another that reaches past its right edge.
+        box = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 50, 80, 40, parent, nullptr, nullptr, nullptr);
+        inBox = Child(box, 60, 5, 0);
         ::UpdateWindow(parent);
         HDC dc = ::GetDC(parent);
         RECT all{0, 0, 200, 100};
@@ -20,8 +23,8 @@ struct Windows {
         ::ReleaseDC(parent, dc);
     }
     ~Windows() { ::DestroyWindow(parent); }
-    HWND Child(int x, int y, DWORD style) {
-        return ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | style, x, y, 40, 30, parent, nullptr, nullptr,
+    HWND Child(HWND holder, int x, int y, DWORD style) {
+        return ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | style, x, y, 40, 30, holder, nullptr, nullptr,
                                  nullptr);
     }
     COLORREF At(int x, int y) const {
@@ -41,9 +44,10 @@ void FillEverywhere(HDC dc, COLORREF colour) {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
 
-// In a batch, children draw through one DC of their parent, moved to each
-// child and clipped to it, and the DC is put back between children; a child
-// that clips its siblings (which the parent's DC would not) keeps its own.
+// In a batch, children draw through one DC of the top-level window, moved to
+// each child and clipped to what of it shows (a window inside another is cut
+// at its holder's edge), and the DC is put back between children; a child
+// that clips its siblings (which the lent DC would not) keeps its own.
 TEST(DrawBatch, ChildrenDrawThroughTheParentsDcMovedAndClippedToThemselves) {
     Windows w;
     {
@@ -62,6 +66,12 @@ TEST(DrawBatch, ChildrenDrawThroughTheParentsDcMovedAndClippedToThemselves) {
             EXPECT_EQ(dc.Get(), shared);
             FillEverywhere(dc.Get(), kBlue);
         }
+        {
+            fw::ChildDC dc(w.inBox);
+            ASSERT_TRUE(dc.Borrowed());
+            EXPECT_EQ(dc.Get(), shared);
+            FillEverywhere(dc.Get(), kRed);
+        }
         fw::ChildDC own(w.clipping);
         EXPECT_FALSE(own.Borrowed());
         EXPECT_NE(own.Get(), nullptr);
@@ -74,6 +84,8 @@ TEST(DrawBatch, ChildrenDrawThroughTheParentsDcMovedAndClippedToThemselves) {
     const Probe probes[] = {
         {9, 9, kWhite},   {10, 10, kRed},   {49, 39, kRed},   {50, 39, kWhite}, {49, 40, kWhite},
         {59, 10, kWhite}, {60, 10, kBlue},  {99, 39, kBlue},  {100, 20, kWhite}, {150, 80, kWhite},
+        // The window in the box: from (70, 55), cut at the box's edge x = 90.
+        {69, 60, kWhite}, {70, 55, kRed},   {89, 84, kRed},   {90, 60, kWhite}, {80, 85, kWhite},
     };
     for (const Probe& p : probes) EXPECT_EQ(w.At(p.x, p.y), p.expected) << p.x << ", " << p.y;
 

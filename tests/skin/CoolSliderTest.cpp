@@ -258,7 +258,7 @@ TEST_F(SliderTest, TheAudioMeterRunsBetweenItsTwoLevels) {
 // the stretch reaches it): after every step the window shows exactly what a
 // paint of everything shows, for a single and split bars, with a thumb the
 // bars pass under and a hold mark, upright and lying; drawn through the
-// slider's own DC and, as a poll of many meters does, through the parent's.
+// slider's own DC and, as a poll of many meters does, through its window's.
 TEST_F(SliderTest, AMeterStepShowsWhatAFullPaintShows) {
     struct Case {
         DWORD style;
