@@ -142,8 +142,9 @@ protected:
     static void FixedSignal(std::vector<DWORD> levels) {
         sim::DriverState& driver = sim::SimulatedDriverState();
         driver.eqSignalMoves = false;
-        driver.eqGains.assign(10, 0);
-        driver.eqInputLevels = std::move(levels);
+        std::fill(driver.eqGains, driver.eqGains + sim::kDriverEqBands, 0);
+        std::fill(driver.eqInputLevels, driver.eqInputLevels + sim::kDriverEqBands, 0);
+        std::copy_n(levels.begin(), std::min<size_t>(levels.size(), sim::kDriverEqBands), driver.eqInputLevels);
     }
 
     std::vector<fw::MessageBoxRequest> boxes_;
