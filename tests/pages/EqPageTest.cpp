@@ -671,8 +671,8 @@ TEST_F(EqCurvePageTest, AnImportMakesANewPresetNeverOverwritesOneAndSaysHowClose
     EXPECT_EQ(Gains(kBandKey + "\\Headphone HD 600"), AsBytes(fitted));
     EXPECT_EQ(testreg::Read(kCurrentSet, "Name").Text(), "Headphone HD 600");
     EXPECT_GT(Reloads(), reloads);
-    EXPECT_EQ(std::vector<signed char>(sim::SimulatedDriverState().eqGains.begin(), sim::SimulatedDriverState().eqGains.end()),
-              AsBytes(fitted));
+    const signed char* gains = sim::SimulatedDriverState().eqGains;
+    EXPECT_EQ(std::vector<signed char>(gains, gains + sim::SimulatedDriverState().eqBandCount), AsBytes(fitted));
     EXPECT_EQ(Buttons(), "---D");
     // Rock is as it was.
     EXPECT_EQ(Gains(kBandKey + "\\Rock"), (std::vector<signed char>{5, 4, 2, -1, -2, 0, 2, 4, 5, 5}));
