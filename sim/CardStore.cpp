@@ -34,6 +34,8 @@ CardStore::ChangeNote::~ChangeNote() {
     if (!before_ || !store_.Shared()) return;
     if (std::memcmp(before_.get(), &store_.State(), kKeptEditionBytes) != 0)
         SharedCard::Get()->NoteChanged(store_.shared_);
+    else
+        SharedCard::Get()->NoteRequest();
 }
 
 }  // namespace sim

@@ -30,6 +30,7 @@ public:
     template <class Action>
     decltype(auto) Read(Action&& action) const {
         SharedCard::Lock lock(Card());
+        RequestNote note(*this);
         return std::forward<Action>(action)(static_cast<const SharedEditionState&>(State()));
     }
     // The same for an action that may change the state; a change is noted.
@@ -45,6 +46,20 @@ public:
     SharedEditionState& State() const;
 
 private:
+    // A request on the shared card: a change that another process left
+    // unwritten gets this process's write-back.
+    class RequestNote {
+    public:
+        explicit RequestNote(const CardStore& store) : store_(store) {}
+        ~RequestNote() {
+            if (store_.Shared()) SharedCard::Get()->NoteRequest();
+        }
+        RequestNote(const RequestNote&) = delete;
+        RequestNote& operator=(const RequestNote&) = delete;
+
+    private:
+        const CardStore& store_;
+    };
     // Compares the kept bytes of the shared state before and after an action.
     class ChangeNote {
     public:

@@ -197,6 +197,14 @@ void SharedCard::NoteChanged(Edition edition) {
     const int index = EditionIndex(edition);
     if (index < 0) return;
     memory_->dirty |= 1u << index;
+    ArmWriteBack();
+}
+
+void SharedCard::NoteRequest() {
+    if (memory_->dirty != 0) ArmWriteBack();
+}
+
+void SharedCard::ArmWriteBack() {
     // One timer at a time: the changes until it fires share its write-back.
     if (InterlockedCompareExchange(&armed_, 1, 0) != 0) return;
     // The timer that fired last is done with (or finishes on its own).

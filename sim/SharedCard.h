@@ -12,8 +12,8 @@
 // change, when a process leaves the card (its close, or its end), and before
 // the card reloads. While any process holds the card the mapping keeps every
 // change, so a process that is killed loses nothing that another process on
-// the card holds; only a killed last holder takes the changes of its last
-// half second with it.
+// the card holds (the next request of that one arms its own write-back); only
+// a killed last holder takes the changes of its last half second with it.
 //
 // The layout uses fixed-size fields only, so 32-bit and 64-bit processes share it.
 #include <windows.h>
@@ -206,6 +206,10 @@ public:
     // Inside a Lock: the edition's state changed; it is written back to the
     // registry within kWriteBackDelay (this process arms a one-shot timer).
     void NoteChanged(Edition edition);
+    // Inside a Lock, at every request: a change still to be written back
+    // (one whose process ended before its timer fired) gets this process's
+    // timer.
+    void NoteRequest();
     // Writes every changed edition's state to the registry now (takes the lock).
     void WriteBack();
     // Reloads the kept state as a fresh mapping would: the card as it is
@@ -224,6 +228,8 @@ private:
     // Inside a Lock.
     void WriteBackLocked();
     void Persist(int index);
+    // Inside a Lock: arms this process's write-back timer unless it is armed.
+    void ArmWriteBack();
     static void CALLBACK OnWriteBackTimer(void* card, BOOLEAN);
     // Part `index` of the listener table, mapped on first use and kept for
     // the process's lifetime: a process with an entry in a part holds that

@@ -427,7 +427,7 @@ TEST_F(SharedCardTest, ADragOfManyStepsIsWrittenBackOnceAfterItsSteps) {
 
 // Another program on the card is ended by force after a change (no
 // write-back of its own): the mapping this process holds keeps the change,
-// and this process's write-back puts it in the registry.
+// and this process writes it back.
 TEST_F(SharedCardTest, AChangeOfAKilledProcessIsKeptByTheNextWriteBack) {
     const std::string eventName = "Local\\BravaCardChild." + std::to_string(GetCurrentProcessId());
     HANDLE changed = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
@@ -443,8 +443,11 @@ TEST_F(SharedCardTest, AChangeOfAKilledProcessIsKeptByTheNextWriteBack) {
     CloseHandle(changed);
     ASSERT_TRUE(signalled) << "the child changed the card";
 
+    // The next request of this process takes on the write-back that the
+    // killed process owed.
     EXPECT_EQ(sim::ControlValues(0, kMasterVolume), (std::vector<LONG>{3333, 4444}));
-    sim::SharedCard::Get()->WriteBack();
+    const ULONGLONG deadline = GetTickCount64() + 10 * sim::SharedCard::kWriteBackDelay;
+    while (KeptMasterVolume() != std::vector<LONG>{3333, 4444} && GetTickCount64() < deadline) Sleep(20);
     EXPECT_EQ(KeptMasterVolume(), (std::vector<LONG>{3333, 4444}));
     // ... and it is what the card starts from.
     sim::RestartSharedCard();
