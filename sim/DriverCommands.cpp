@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -156,7 +157,10 @@ std::string ChosenSampleSet() {
 DWORD SampleResident(DriverState& state, const SfCommandBlock& block) {
     if (block.argument[0] > 1 || !ArgumentsZeroFrom(block, 1)) return SIM_STATUS_BAD_REQUEST;
     state.sampleResident = block.argument[0] == 1;
-    state.sampleSet = ChosenSampleSet();
+    const std::string chosen = ChosenSampleSet();
+    const size_t length = std::min(chosen.size(), sizeof state.sampleSet - 1);
+    std::memcpy(state.sampleSet, chosen.data(), length);
+    state.sampleSet[length] = '\0';
     ++state.sampleSetLoads;
     return 0;
 }

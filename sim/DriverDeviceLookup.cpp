@@ -62,7 +62,7 @@ HDEVINFO DriverDeviceLookup::GetClassDevs(const GUID* classGuid, DWORD flags) {
     }
     auto set = std::make_unique<DeviceSet>();
     if (classGuid && (flags & DIGCF_DEVICEINTERFACE)) {
-        set->driverInterface = *classGuid == kDriverInterfaceClass && state_.present;
+        set->driverInterface = *classGuid == kDriverInterfaceClass && present_();
         if (set->driverInterface) set->devices.push_back({{kCardHardwareId}, kCardDriverKey});
     } else if (classGuid && *classGuid == kMediaClass) {
         set->devices = media_;

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <setupapi.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace sim {
 
 class DriverDeviceLookup {
 public:
-    explicit DriverDeviceLookup(const DriverState& state) : state_(state) {}
+    // present: whether the card's driver is there, asked at each lookup.
+    explicit DriverDeviceLookup(std::function<bool()> present) : present_(std::move(present)) {}
 
     void SetMediaDevices(std::vector<MediaDevice> devices) { media_ = std::move(devices); }
 
@@ -38,7 +40,7 @@ private:
     };
     DeviceSet* Find(HDEVINFO set);
 
-    const DriverState& state_;
+    std::function<bool()> present_;
     std::vector<MediaDevice> media_ = DefaultMediaDevices();
     std::vector<std::unique_ptr<DeviceSet>> sets_;
 };

@@ -49,43 +49,48 @@ bool ReloadEqualizer(DriverState& state) {
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, setKey.c_str(), 0, KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS)
         return false;
-    std::vector<signed char> gains(bands);
-    std::vector<WORD> frequencies(bands), bandwidths(bands);
-    bool complete = ReadExact(key, "GainTable", gains.data(), bands) &&
-                    ReadExact(key, "FrequencyTable", frequencies.data(), 2 * bands) &&
-                    ReadExact(key, "BandwidthTable", bandwidths.data(), 2 * bands);
+    // bands is 10, 5 or 2: every table fits the state's.
+    signed char gains[kDriverEqBands] = {};
+    WORD frequencies[kDriverEqBands] = {}, bandwidths[kDriverEqBands] = {};
+    bool complete = ReadExact(key, "GainTable", gains, bands) &&
+                    ReadExact(key, "FrequencyTable", frequencies, 2 * bands) &&
+                    ReadExact(key, "BandwidthTable", bandwidths, 2 * bands);
     RegCloseKey(key);
     if (!complete) return false;
 
     state.eqBandCount = bands;
-    state.eqGains = gains;
-    state.eqFrequencies = frequencies;
-    state.eqBandwidths = bandwidths;
-    state.eqInputLevels.resize(bands, kEqInputLevel);
+    std::copy(gains, gains + kDriverEqBands, state.eqGains);
+    std::copy(frequencies, frequencies + kDriverEqBands, state.eqFrequencies);
+    std::copy(bandwidths, bandwidths + kDriverEqBands, state.eqBandwidths);
     ++state.eqReloads;
     return true;
 }
 
-void StartEqualizer(DriverState& state) {
+void RestartEqualizer(DriverState& state) {
     DWORD enabled = 0;
-    state.eqEnabled = ReadNumber(kEqualizationKey, "EnableEQ", enabled) && enabled != 0;
-    if (!ReloadEqualizer(state)) {
-        // No working set yet: a flat ten-band equalizer.
-        state.eqBandCount = 10;
-        state.eqGains.assign(10, 0);
-        state.eqFrequencies.assign(10, 0);
-        state.eqBandwidths.assign(10, 0);
-    }
-    state.eqInputLevels.assign(state.eqBandCount, kEqInputLevel);
+    if (ReadNumber(kEqualizationKey, "EnableEQ", enabled)) state.eqEnabled = enabled != 0;
+    ReloadEqualizer(state);
     state.eqReloads = 0;
+    state.eqSignalMoves = true;
+    std::fill(state.eqInputLevels, state.eqInputLevels + kDriverEqBands, kEqInputLevel);
     state.eqLevelReads = 0;
+}
+
+void StartEqualizer(DriverState& state) {
+    // Without a switch or a working set: off, and a flat ten-band equalizer.
+    state.eqEnabled = false;
+    state.eqBandCount = 10;
+    std::fill(state.eqGains, state.eqGains + kDriverEqBands, 0);
+    std::fill(state.eqFrequencies, state.eqFrequencies + kDriverEqBands, 0);
+    std::fill(state.eqBandwidths, state.eqBandwidths + kDriverEqBands, 0);
+    RestartEqualizer(state);
 }
 
 DWORD MovingInputLevel(const DriverState& state, DWORD band, DWORD step) {
     constexpr double kPi = 3.14159265358979323846;
     // The band's place in the spectrum: octaves above 20 Hz, or its index
     // when the table has no frequency for it.
-    const WORD frequency = band < state.eqFrequencies.size() ? state.eqFrequencies[band] : 0;
+    const WORD frequency = band < kDriverEqBands ? state.eqFrequencies[band] : 0;
     const double octave = frequency >= 20 ? std::log2(frequency / 20.0) : static_cast<double>(band);
     const double drift = 0.5 + 0.5 * std::sin(2 * kPi * (step % 80) / 80.0 + octave);
     // A slower swell over the whole spectrum.
@@ -94,13 +99,12 @@ DWORD MovingInputLevel(const DriverState& state, DWORD band, DWORD step) {
 }
 
 std::vector<DWORD> EqualizerLevels(const DriverState& state) {
-    std::vector<DWORD> levels(state.eqBandCount, 0);
+    const DWORD bands = std::min(state.eqBandCount, kDriverEqBands);
+    std::vector<DWORD> levels(bands, 0);
     if (!state.eqEnabled) return levels;
-    for (DWORD band = 0; band < state.eqBandCount; ++band) {
-        double level = state.eqSignalMoves ? MovingInputLevel(state, band, state.eqLevelReads)
-                       : band < state.eqInputLevels.size() ? state.eqInputLevels[band]
-                                                           : 0;
-        if (band < state.eqGains.size()) level *= std::pow(10.0, state.eqGains[band] / 20.0);
+    for (DWORD band = 0; band < bands; ++band) {
+        double level = state.eqSignalMoves ? MovingInputLevel(state, band, state.eqLevelReads) : state.eqInputLevels[band];
+        level *= std::pow(10.0, state.eqGains[band] / 20.0);
         levels[band] = static_cast<DWORD>(std::min(32768.0, std::round(level)));
     }
     return levels;

@@ -15,8 +15,12 @@ constexpr DWORD kEqInputLevel = 8192;  // the simulated signal's peak per band: 
 // Reads "CurrentSet" of the current band count into the state; false (state
 // unchanged) when a table is missing or does not match the band count.
 bool ReloadEqualizer(DriverState& state);
-// What the driver does when it starts: the switch "EnableEQ" and the working set.
+// What the driver does when it starts afresh: the switch "EnableEQ" and the
+// working set, a flat equalizer (off) where they are missing.
 void StartEqualizer(DriverState& state);
+// What it does when it starts from the state it kept: the switch and the
+// working set where they exist, the kept ones otherwise.
+void RestartEqualizer(DriverState& state);
 // One level word per band: the input through the band's gain while the
 // equalizer is on, capped at full scale (32768); 0 for every band while it is
 // off. The input is the moving signal at step eqLevelReads, or the fixed one.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -26,18 +27,35 @@ int EditionIndex(Edition edition) {
 
 const Edition kEditions[kSharedEditions] = {Edition::Quintor, Edition::Brava, Edition::Legacy};
 
-// A persisted block is taken only when it has exactly the size of its field:
-// anything else was written by another layout and is ignored.
-bool ReadBlock(const std::string& path, const char* name, void* data, DWORD size) {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+// A kept block is taken only when its header names this layout and its
+// size is exactly that of its field: anything else was written by another
+// layout and is dropped.
+bool ReadBlock(HKEY key, const char* name, void* data, DWORD size) {
+    if (key == nullptr) return false;
     DWORD stored = 0, type = 0;
-    bool read = RegQueryValueExA(key, name, nullptr, &type, nullptr, &stored) == ERROR_SUCCESS &&
-                type == REG_BINARY && stored == size &&
-                RegQueryValueExA(key, name, nullptr, nullptr, static_cast<BYTE*>(data), &stored) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return read;
+    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &stored) != ERROR_SUCCESS || type != REG_BINARY ||
+        stored != sizeof(KeptBlockHeader) + size)
+        return false;
+    std::vector<BYTE> block(stored);
+    if (RegQueryValueExA(key, name, nullptr, nullptr, block.data(), &stored) != ERROR_SUCCESS ||
+        stored != block.size())
+        return false;
+    KeptBlockHeader header;
+    std::memcpy(&header, block.data(), sizeof header);
+    if (header.version != kSharedLayoutVersion || header.size != size) return false;
+    std::memcpy(data, block.data() + sizeof header, size);
+    return true;
 }
+
+void WriteBlock(HKEY key, const char* name, const void* data, DWORD size) {
+    std::vector<BYTE> block(sizeof(KeptBlockHeader) + size);
+    const KeptBlockHeader header{kSharedLayoutVersion, size};
+    std::memcpy(block.data(), &header, sizeof header);
+    std::memcpy(block.data() + sizeof header, data, size);
+    RegSetValueExA(key, name, 0, REG_BINARY, block.data(), static_cast<DWORD>(block.size()));
+}
+
+std::string EditionPath(Edition edition) { return std::string(kSharedCardKey) + "\\" + EditionKeyName(edition); }
 
 }  // namespace
 
@@ -99,16 +117,27 @@ void SharedCard::LoadPersisted() {
     for (Edition edition : kEditions) {
         SharedEditionState& state = *EditionState(edition);
         state = SharedEditionState{};
-        const std::string path = std::string(kSharedCardKey) + "\\" + EditionKeyName(edition);
-        state.mixerReady = ReadBlock(path, "Mixer", &state.mixer, sizeof state.mixer) ? 1 : 0;
-        state.driverSaved = ReadBlock(path, "Driver", &state.saved, sizeof state.saved) ? 1 : 0;
-        state.legacySaved = ReadBlock(path, "LegacyDriver", &state.legacyKept, sizeof state.legacyKept) ? 1 : 0;
-        if (!ReadBlock(path, "Refusals", state.refusals, sizeof state.refusals))
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, EditionPath(edition).c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+            key = nullptr;
+        state.mixerReady = ReadBlock(key, "Mixer", &state.mixer, sizeof state.mixer) ? 1 : 0;
+        if (!state.mixerReady) state.mixer = SharedMixerValues{};
+        state.driverKept = ReadBlock(key, "Driver", &state.driver, kKeptDriverBytes) ? 1 : 0;
+        if (!state.driverKept) state.driver = DriverState{};
+        state.legacyKept = ReadBlock(key, "LegacyDriver", &state.legacy, sizeof state.legacy) ? 1 : 0;
+        if (!state.legacyKept) state.legacy = SharedLegacyFields{};
+        if (!ReadBlock(key, "Refusals", state.refusals, sizeof state.refusals))
             std::memset(state.refusals, 0, sizeof state.refusals);
+        if (key != nullptr) RegCloseKey(key);
     }
+    memory_->dirty = 0;
 }
 
-void SharedCard::Reload() { LoadPersisted(); }
+void SharedCard::Reload() {
+    // Every process ended: the last one wrote back what it changed.
+    WriteBackLocked();
+    LoadPersisted();
+}
 
 SharedListener* SharedCard::ListenerPart(DWORD index) {
     if (index == 0) return memory_->listeners;
@@ -145,32 +174,81 @@ SharedListener* SharedCard::FreeListener() {
     return added;
 }
 
-void SharedCard::Persist(Edition edition) {
-    SharedEditionState* state = EditionState(edition);
-    if (state == nullptr) return;
-    const std::string path = std::string(kSharedCardKey) + "\\" + EditionKeyName(edition);
+void SharedCard::Persist(int index) {
+    const SharedEditionState& state = memory_->editions[index];
     HKEY key;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, EditionPath(kEditions[index]).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
-    if (state->mixerReady)
-        RegSetValueExA(key, "Mixer", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&state->mixer),
-                       sizeof state->mixer);
-    if (state->driverReady)
-        RegSetValueExA(key, "Driver", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&state->driver),
-                       sizeof state->driver);
-    if (state->legacyReady)
-        RegSetValueExA(key, "LegacyDriver", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&state->legacy),
-                       sizeof state->legacy);
+    if (state.mixerReady) WriteBlock(key, "Mixer", &state.mixer, sizeof state.mixer);
+    if (state.driverReady) WriteBlock(key, "Driver", &state.driver, kKeptDriverBytes);
+    if (state.legacyReady) WriteBlock(key, "LegacyDriver", &state.legacy, sizeof state.legacy);
     // A refusal holds until it is taken back, also for the next program on the card.
     bool refusing = false;
-    for (const SharedRefusal& rule : state->refusals) refusing = refusing || rule.used != 0;
+    for (const SharedRefusal& rule : state.refusals) refusing = refusing || rule.used != 0;
     if (refusing)
-        RegSetValueExA(key, "Refusals", 0, REG_BINARY, reinterpret_cast<const BYTE*>(state->refusals),
-                       sizeof state->refusals);
+        WriteBlock(key, "Refusals", state.refusals, sizeof state.refusals);
     else
         RegDeleteValueA(key, "Refusals");
     RegCloseKey(key);
+}
+
+void SharedCard::NoteChanged(Edition edition) {
+    const int index = EditionIndex(edition);
+    if (index < 0) return;
+    memory_->dirty |= 1u << index;
+    ArmWriteBack();
+}
+
+void SharedCard::NoteRequest() {
+    if (memory_->dirty != 0) ArmWriteBack();
+}
+
+void SharedCard::ArmWriteBack() {
+    // One timer at a time: the changes until it fires share its write-back.
+    if (InterlockedCompareExchange(&armed_, 1, 0) != 0) return;
+    // The timer that fired last is done with (or finishes on its own).
+    if (timer_ != nullptr) DeleteTimerQueueTimer(nullptr, timer_, nullptr);
+    timer_ = nullptr;
+    if (!CreateTimerQueueTimer(&timer_, nullptr, OnWriteBackTimer, this, kWriteBackDelay, 0,
+                               WT_EXECUTEONLYONCE)) {
+        // No timer to be had: kept at once, as a card without one would.
+        timer_ = nullptr;
+        InterlockedExchange(&armed_, 0);
+        WriteBackLocked();
+    }
+}
+
+void CALLBACK SharedCard::OnWriteBackTimer(void* card, BOOLEAN) {
+    auto* self = static_cast<SharedCard*>(card);
+    InterlockedExchange(&self->armed_, 0);
+    Lock lock(self);
+    self->WriteBackLocked();
+}
+
+void SharedCard::WriteBackLocked() {
+    const DWORD dirty = memory_->dirty;
+    if (dirty == 0) return;
+    for (size_t index = 0; index < kSharedEditions; ++index)
+        if (dirty & (1u << index)) Persist(static_cast<int>(index));
+    memory_->dirty = 0;
+    ++memory_->writeBacks;
+}
+
+void SharedCard::WriteBack() {
+    Lock lock(this);
+    WriteBackLocked();
+}
+
+SharedCard::~SharedCard() {
+    if (memory_ == nullptr) return;
+    // A timer still to fire has nothing left to do once this write-back is
+    // made; it is not waited for (at the end of a process its thread may be
+    // gone). The handles stay open until the process ends, for a timer that
+    // fires all the same.
+    if (timer_ != nullptr) DeleteTimerQueueTimer(nullptr, timer_, nullptr);
+    timer_ = nullptr;
+    WriteBack();
 }
 
 }  // namespace sim

@@ -7,13 +7,23 @@
 // process that maps it, so the card keeps its settings when every program has
 // ended, like a card that remembers them.
 //
+// A change marks the card's state for a write-back instead of writing the
+// registry at once: the state is written back about half a second after a
+// change, when a process leaves the card (its close, or its end), and before
+// the card reloads. While any process holds the card the mapping keeps every
+// change, so a process that is killed loses nothing that another process on
+// the card holds (the next request of that one arms its own write-back); only
+// a killed last holder takes the changes of its last half second with it.
+//
 // The layout uses fixed-size fields only, so 32-bit and 64-bit processes share it.
 #include <windows.h>
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "sim/DriverState.h"
 #include "sim/SimMixer.h"
 
 namespace sim {
@@ -22,41 +32,9 @@ constexpr size_t kSharedEditions = 3;    // Quintor, Brava, Legacy
 constexpr size_t kSharedControls = 64;   // controls of an edition's mixer device
 constexpr size_t kSharedValues = 16;     // values of one control: channels x items
 constexpr size_t kSharedListeners = 64;  // entries of the listener table's part in the block and of each extension
-constexpr DWORD kSharedLayoutVersion = 3;  // raised with every change of the layout's meaning
+constexpr DWORD kSharedLayoutVersion = 4;  // raised with every change of the layout's meaning
 constexpr size_t kSharedRefusals = 32;   // entries of an edition's refusal table
 constexpr size_t kLegacyBands = 10;      // equalizer bands the legacy driver keeps
-
-// The part of the driver's state that belongs to the card rather than to one
-// program: capabilities, routes, the signal at the S/PDIF input, switches,
-// speakers, positions and voices.
-struct SharedDriverFields {
-    DWORD quad;
-    DWORD sixChannel;
-    DWORD newerSynth;
-    DWORD inputRouted;
-    DWORD autosense;
-    DWORD autosenseInterval;
-    DWORD outputSourceNode;
-    DWORD copyPermission;
-    DWORD preEmphasis;
-    DWORD signalPresent;
-    DWORD signalRate;
-    DWORD signalCopyright;
-    DWORD signalPreEmphasis;
-    DWORD stereoExpansion;
-    DWORD aecMode;
-    DWORD speakerConfig;
-    DWORD speakerConfigForm;
-    BYTE balance[19];
-    BYTE fader[19];
-    BYTE padding[2];
-    DWORD hwMinimum;
-    DWORD hwMaximum;
-    DWORD hwVoices;
-    DWORD sampleResident;
-    DWORD sampleSetLoads;
-    char sampleSet[MAX_PATH];  // the custom set file loaded, empty for the default set
-};
 
 // What the legacy (VxD) driver keeps: the state behind its engine and message
 // devices. Used as it stands, in the mapping or in a process of its own.
@@ -119,23 +97,39 @@ enum RefusalDevice : DWORD { kRefuseWdm = 1, kRefuseLegacyMessage = 2, kRefuseLe
 struct SharedMixerValues {
     DWORD layout;        // fingerprint of the topology the values belong to
     DWORD controlCount;
+    // Every write posts a change message, also one that changes nothing, as
+    // some drivers do (the card tool's "echo" switch).
+    DWORD echo;
+    DWORD reserved;
     LONG values[kSharedControls][kSharedValues];
 };
 
+// One edition's card: what its mixer, its WDM driver and its legacy driver
+// keep. Every part is used in place, in the mapping or in a card of one
+// process (see CardStore).
 struct SharedEditionState {
-    DWORD mixerReady;      // values hold the card's state (else the table's defaults are due)
+    DWORD mixerReady;      // `mixer` holds the card's values (else the table's defaults are due)
     DWORD driverReady;     // the driver has started (else it starts on first use)
-    DWORD driverSaved;     // `saved` holds a persisted driver state to start from
-    DWORD reserved;
-    SharedMixerValues mixer;
-    SharedDriverFields driver;
-    SharedDriverFields saved;
+    DWORD driverKept;      // `driver` holds the kept state to start from
     DWORD legacyReady;     // the legacy driver has started
-    DWORD legacySaved;     // `legacyKept` holds a persisted legacy state
+    DWORD legacyKept;      // `legacy` holds the kept state to start from
+    DWORD reserved[3];
+    SharedMixerValues mixer;
     SharedLegacyFields legacy;
-    SharedLegacyFields legacyKept;
     // Requests the card refuses, whichever process sends them.
     SharedRefusal refusals[kSharedRefusals];
+    // Last: the end of the driver's state is not kept (see DriverState).
+    DriverState driver;
+};
+
+// The bytes of an edition's state whose change is kept.
+constexpr size_t kKeptEditionBytes = offsetof(SharedEditionState, driver) + kKeptDriverBytes;
+
+// What precedes each block the card keeps in the registry: a block written
+// by another layout is recognised and dropped.
+struct KeptBlockHeader {
+    DWORD version;  // kSharedLayoutVersion
+    DWORD size;     // of the block after the header
 };
 
 // An open mixer handle whose callback window hears of every change on the card.
@@ -151,6 +145,8 @@ struct SharedListener {
 struct SharedCardMemory {
     DWORD magic;
     DWORD size;
+    DWORD dirty;        // one bit per edition: changed since the last write-back
+    DWORD writeBacks;   // write-backs to the registry since the card was mapped
     SharedEditionState editions[kSharedEditions];
     // The first part of the listener table; when every entry is taken a
     // process adds an extension of kSharedListeners more (a mapping of its
@@ -159,6 +155,12 @@ struct SharedCardMemory {
     DWORD reserved;
     SharedListener listeners[kSharedListeners];
 };
+
+static_assert(std::is_trivially_copyable<SharedCardMemory>::value, "the card's memory is plain data");
+static_assert(sizeof(SharedLegacyFields) == 228 && sizeof(SharedRefusal) == 40 && sizeof(SharedListener) == 32,
+              "one layout for 32-bit and 64-bit processes");
+static_assert(sizeof(SharedEditionState) == 6148 && sizeof(SharedCardMemory) == 20520,
+              "one layout for 32-bit and 64-bit processes");
 
 // The mapping of this process; every access happens inside a Lock.
 class SharedCard {
@@ -201,16 +203,34 @@ public:
     // Null only when no memory can be had.
     SharedListener* FreeListener();
     SharedCardMemory& Memory() { return *memory_; }
-    // Writes the edition's state to the registry.
-    void Persist(Edition edition);
-    // Reloads the persisted state as a fresh mapping would: the card as it is
-    // after every process has ended and one starts again.
+    // Inside a Lock: the edition's state changed; it is written back to the
+    // registry within kWriteBackDelay (this process arms a one-shot timer).
+    void NoteChanged(Edition edition);
+    // Inside a Lock, at every request: a change still to be written back
+    // (one whose process ended before its timer fired) gets this process's
+    // timer.
+    void NoteRequest();
+    // Writes every changed edition's state to the registry now (takes the lock).
+    void WriteBack();
+    // Reloads the kept state as a fresh mapping would: the card as it is
+    // after every process has ended (the last one writing back) and one
+    // starts again. Inside a Lock.
     void Reload();
+
+    static constexpr DWORD kWriteBackDelay = 500;  // milliseconds from a change to its write-back
 
 private:
     SharedCard() = default;
+    // The process leaves the card: what it changed is written back.
+    ~SharedCard();
     bool Open();
     void LoadPersisted();
+    // Inside a Lock.
+    void WriteBackLocked();
+    void Persist(int index);
+    // Inside a Lock: arms this process's write-back timer unless it is armed.
+    void ArmWriteBack();
+    static void CALLBACK OnWriteBackTimer(void* card, BOOLEAN);
     // Part `index` of the listener table, mapped on first use and kept for
     // the process's lifetime: a process with an entry in a part holds that
     // part, so a part goes only when no process with an entry in it is left.
@@ -224,6 +244,8 @@ private:
         SharedListener* entries;
     };
     std::vector<Part> parts_;  // the extensions this process has mapped (part 1 at index 0)
+    HANDLE timer_ = nullptr;   // the write-back timer last armed by this process
+    volatile LONG armed_ = 0;  // 1 while that timer has not fired
 };
 
 // The registry key below HKEY_LOCAL_MACHINE that keeps the card's state.

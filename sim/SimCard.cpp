@@ -26,6 +26,7 @@ Edition InstallFromEnvironment() {
         // so the program's start-up reports the missing card as it does on
         // a machine without one.
         InstallDevices({});
+        ResetDriver(edition);
         SetDriverPresent(false);
         ResetLegacyDriver(false);
     }
@@ -48,6 +49,8 @@ bool ResetSharedCard() {
     const bool mixer = ResetSharedMixer();
     const bool driver = ResetSharedDriver();
     const bool legacy = !LegacyDriverShared() || ResetSharedLegacyDriver();
+    // The factory state is kept at once.
+    if (SharedCard* card = SharedCard::Get()) card->WriteBack();
     return mixer && driver && legacy;
 }
 

@@ -21,11 +21,12 @@ Edition InstallFromEnvironment();
 bool ConnectSharedCard(Edition edition);
 // Puts the connected shared card back to its factory state: mixer values of
 // the topology table, the edition's capabilities, no S/PDIF signal, routes and
-// switches off. Listeners of changed controls hear of it; the reset state is
-// what is kept. False when not connected.
+// switches off, no echo. Listeners of changed controls hear of it; the reset
+// state is written back to the registry at once. False when not connected.
 bool ResetSharedCard();
 // Reloads the shared card as a process starting after every other has ended
-// finds it: the kept state, then what the driver reads from the registry.
+// finds it: what the card changed is written back, then the kept state is
+// read, then what the driver reads from the registry.
 void RestartSharedCard();
 
 }  // namespace sim

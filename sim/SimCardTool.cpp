@@ -2,8 +2,11 @@
 // and sets mixer controls, switches the signal at the S/PDIF input and the
 // card's capabilities, sets the echo cancellation mode as a control panel
 // does, makes the card's driver refuse requests of every program on it, and
-// resets the card; `list` also names the sample set the synthesizer loaded. A running control panel on the
-// same card sees every change at once.
+// resets the card; `list` also shows the driver's equalizer and the sample
+// set the synthesizer loaded, and how often the card wrote its state back to
+// the registry. `echo on` makes the card post a change message for every
+// write of a control, also one that changes nothing, as some drivers do. A
+// running control panel on the same card sees every change at once.
 //
 //   simcard [--card quintor|brava|legacy] list
 //   simcard [--card ...] set <control-id | control name | line/control name> <value>...
@@ -11,6 +14,7 @@
 //   simcard [--card ...] caps [quad on|off] [synth newer|older]
 //   simcard [--card ...] aec 0|1|2
 //   simcard [--card ...] refuse <request> [n] | off
+//   simcard [--card ...] echo on|off
 //   simcard [--card ...] reset
 //
 // The card is the one BRAVA_SIMULATED_CARD names unless --card says otherwise
@@ -18,6 +22,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -31,6 +36,7 @@
 #include "driver/legacy/LegacyChannel.h"
 #include "driver/legacy/LegacySettings.h"
 #include "mixer/MixerRecords.h"
+#include "sim/SharedCard.h"
 #include "sim/SimCard.h"
 #include "sim/SimDriver.h"
 #include "sim/SimLegacy.h"
@@ -171,7 +177,7 @@ void PrintDriver(sim::Edition edition) {
         PrintLegacyDriver();
         return;
     }
-    const sim::DriverState& state = sim::SimulatedDriverState();
+    const sim::DriverState state = sim::CurrentDriverState();
     const sim::SpdifInputSignal signal = sim::SpdifInput();
     const sim::DriverCapabilities caps = sim::CurrentDriverCapabilities();
     const char* output = state.outputSourceNode == 0x1000 ? "mix"
@@ -196,8 +202,17 @@ void PrintDriver(sim::Edition edition) {
                 static_cast<unsigned long>(state.hwVoices), static_cast<unsigned long>(state.hwMinimum),
                 static_cast<unsigned long>(state.hwMaximum), OnOff(state.sampleResident));
     std::printf("  sample set: %s (loaded %lu times)\n",
-                state.sampleSet.empty() ? "the driver's default set" : state.sampleSet.c_str(),
+                state.sampleSet[0] == '\0' ? "the driver's default set" : state.sampleSet,
                 static_cast<unsigned long>(state.sampleSetLoads));
+    const DWORD bands = std::min<DWORD>(state.eqBandCount, sim::kDriverEqBands);
+    std::printf("  equalizer %s, %lu bands (reloaded %lu times)\n    gains", OnOff(state.eqEnabled),
+                static_cast<unsigned long>(state.eqBandCount), static_cast<unsigned long>(state.eqReloads));
+    for (DWORD band = 0; band < bands; ++band) std::printf(" %d", static_cast<int>(state.eqGains[band]));
+    std::printf("\n    frequencies");
+    for (DWORD band = 0; band < bands; ++band) std::printf(" %u", static_cast<unsigned>(state.eqFrequencies[band]));
+    std::printf("\n    bandwidths");
+    for (DWORD band = 0; band < bands; ++band) std::printf(" %u", static_cast<unsigned>(state.eqBandwidths[band]));
+    std::printf("\n");
     for (const sim::DriverRefusal& rule : sim::DriverRefusals())
         PrintRefusal(rule.code, rule.command, rule.nth, rule.status);
 }
@@ -226,6 +241,12 @@ int List(IMixerApi& api, sim::Edition edition) {
         std::printf("\n");
     }
     PrintDriver(edition);
+    std::printf("card: echo %s\n", OnOff(sim::ChangeEcho()));
+    if (sim::SharedCard* card = sim::SharedCard::Get()) {
+        sim::SharedCard::Lock lock(card);
+        std::printf("card: state written back %lu times since the card was mapped, changes waiting: %s\n",
+                    static_cast<unsigned long>(card->Memory().writeBacks), card->Memory().dirty != 0 ? "yes" : "no");
+    }
     return kDone;
 }
 
@@ -466,6 +487,16 @@ int Refuse(sim::Edition edition, int argc, char** argv) {
     return kDone;
 }
 
+// The echo switch, for every program on the card.
+int Echo(int argc, char** argv) {
+    if (argc != 1) return kUsage;
+    const std::string value = Lower(argv[0]);
+    if (value != "on" && value != "off") return kUsage;
+    sim::SetChangeEcho(value == "on");
+    std::printf("echo %s\n", OnOff(sim::ChangeEcho()));
+    return kDone;
+}
+
 // The card back to its factory state, the echo cancellation mode (which the
 // driver keeps in its key, read at its next start) included.
 int Reset(sim::Edition edition) {
@@ -484,6 +515,7 @@ int Usage() {
                  "  caps [wavetable on|off]                the legacy card's (four speakers, fixed)\n"
                  "  aec 0|1|2                              the echo cancellation mode (never, auto, always)\n"
                  "  refuse <request> [n] | off             the driver refuses a request (only the n-th from now)\n"
+                 "  echo on|off                            a change message for every write, also an unchanged one\n"
                  "  reset                                  the card back to its factory state\n");
     return kUsage;
 }
@@ -529,6 +561,8 @@ int main(int argc, char** argv) {
         result = Aec(edition, rest, arguments);
     } else if (command == "refuse") {
         result = Refuse(edition, rest, arguments);
+    } else if (command == "echo") {
+        result = Echo(rest, arguments);
     } else if (command == "reset" && rest == 0) {
         result = Reset(edition);
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "driver/PropertyChannel.h"
+#include "sim/CardStore.h"
 #include "sim/DriverDeviceLookup.h"
 #include "sim/DriverEqualizer.h"
 #include "sim/DriverRequestHandler.h"
@@ -26,27 +27,15 @@ public:
     bool UseShared(Edition edition);
     bool ResetShared();
     void RestartShared();
-    // Shared card: the card to lock around a use of the state; null for a
-    // driver of this process.
-    SharedCard* LockShared() const { return shared_ != Edition::None ? SharedCard::Get() : nullptr; }
-    // Shared card, inside its lock: keeps the card's state (its refusals too).
-    void PersistShared() {
-        if (shared_ != Edition::None) SharedCard::Get()->Persist(shared_);
-    }
-    // Shared card, inside its lock: the state read from, and written back to,
-    // the card's memory (and kept when it changed).
-    void Pull();
-    void Push();
 
-    DriverState state;
-    DriverDeviceLookup lookup{state};
+    // The card's state: this process's or the shared card's.
+    CardStore store;
+    DriverState& State() const { return store.State().driver; }
+    bool Present() const {
+        return store.Read([](const SharedEditionState& card) { return card.driver.present; });
+    }
+    DriverDeviceLookup lookup{[this] { return Present(); }};
     std::vector<DriverRequest> requests;
-
-    // The refusal rules: the shared card's (inside its lock) or this process's.
-    SharedRefusal (&Refusals())[kSharedRefusals] {
-        if (shared_ != Edition::None) return SharedCard::Get()->EditionState(shared_)->refusals;
-        return localRefusals_;
-    }
 
     HDEVINFO GetClassDevs(const GUID* classGuid, const char*, HWND, DWORD flags) override {
         return lookup.GetClassDevs(classGuid, flags);
@@ -82,14 +71,13 @@ public:
     BOOL CloseHandle(HANDLE device) override;
 
 private:
-    const SharedRefusal* RefusalFor(DWORD code, const void* input, DWORD inputLength);
+    const SharedRefusal* RefusalFor(SharedRefusal (&refusals)[kSharedRefusals], DWORD code, const void* input,
+                                    DWORD inputLength);
     void Record(DriverRequest request);
-    // Inside the lock: starts the shared driver if no process has yet.
-    void StartShared(bool again);
+    // Inside an action: starts the shared driver if no process has yet.
+    void StartShared(SharedEditionState& card, bool again);
 
     Edition shared_ = Edition::None;
-    SharedRefusal localRefusals_[kSharedRefusals] = {};
-
     std::vector<HANDLE> handles_;
     uintptr_t nextHandle_ = 0x5F00;
 };
@@ -117,137 +105,54 @@ void StartCard(DriverState& state, Edition edition) {
     StartEqualizer(state);
 }
 
-void ToShared(const DriverState& state, SharedDriverFields& out) {
-    out = SharedDriverFields{};
-    out.quad = state.quad;
-    out.sixChannel = state.sixChannel;
-    out.newerSynth = state.newerSynth;
-    out.inputRouted = state.inputRouted;
-    out.autosense = state.autosense;
-    out.autosenseInterval = state.autosenseInterval;
-    out.outputSourceNode = state.outputSourceNode;
-    out.copyPermission = state.copyPermission;
-    out.preEmphasis = state.preEmphasis;
-    out.signalPresent = state.input.present;
-    out.signalRate = state.input.sampleRate;
-    out.signalCopyright = state.input.copyright;
-    out.signalPreEmphasis = state.input.preEmphasis;
-    out.stereoExpansion = state.stereoExpansion;
-    out.aecMode = state.aecMode;
-    out.speakerConfig = state.speakerConfig;
-    out.speakerConfigForm = static_cast<DWORD>(state.speakerConfigForm);
-    std::memcpy(out.balance, state.balance, sizeof out.balance);
-    std::memcpy(out.fader, state.fader, sizeof out.fader);
-    out.hwMinimum = state.hwMinimum;
-    out.hwMaximum = state.hwMaximum;
-    out.hwVoices = state.hwVoices;
-    out.sampleResident = state.sampleResident;
-    out.sampleSetLoads = state.sampleSetLoads;
-    const std::size_t length = std::min(state.sampleSet.size(), sizeof out.sampleSet - 1);
-    std::memcpy(out.sampleSet, state.sampleSet.data(), length);
-    out.sampleSet[length] = '\0';
-}
-
-void FromShared(const SharedDriverFields& in, DriverState& state) {
-    state.quad = in.quad;
-    state.sixChannel = in.sixChannel;
-    state.newerSynth = in.newerSynth != 0;
-    state.inputRouted = in.inputRouted != 0;
-    state.autosense = in.autosense != 0;
-    state.autosenseInterval = in.autosenseInterval;
-    state.outputSourceNode = in.outputSourceNode;
-    state.copyPermission = in.copyPermission;
-    state.preEmphasis = in.preEmphasis;
-    state.input.present = in.signalPresent != 0;
-    state.input.sampleRate = in.signalRate;
-    state.input.copyright = in.signalCopyright != 0;
-    state.input.preEmphasis = in.signalPreEmphasis != 0;
-    state.stereoExpansion = in.stereoExpansion != 0;
-    state.aecMode = in.aecMode;
-    state.speakerConfig = in.speakerConfig;
-    state.speakerConfigForm = static_cast<int>(in.speakerConfigForm);
-    std::memcpy(state.balance, in.balance, sizeof state.balance);
-    std::memcpy(state.fader, in.fader, sizeof state.fader);
-    state.hwMinimum = in.hwMinimum;
-    state.hwMaximum = in.hwMaximum;
-    state.hwVoices = in.hwVoices;
-    state.sampleResident = in.sampleResident != 0;
-    state.sampleSetLoads = in.sampleSetLoads;
-    state.sampleSet.assign(in.sampleSet, strnlen(in.sampleSet, sizeof in.sampleSet));
-}
-
 }  // namespace
 
 bool SimulatedDriver::UseShared(Edition edition) {
     Reset(edition);
-    SharedCard* card = SharedCard::Get();
-    if (card == nullptr || edition == Edition::None) return false;
+    if (!store.UseShared(edition)) return false;
     shared_ = edition;
-    SharedCard::Lock lock(card);
-    StartShared(false);
-    Pull();
+    store.Change([this](SharedEditionState& card) { StartShared(card, false); });
     return true;
 }
 
-void SimulatedDriver::StartShared(bool again) {
-    SharedEditionState& shared = *SharedCard::Get()->EditionState(shared_);
-    if (shared.driverReady && !again) return;
-    DriverState fresh;
-    StartCard(fresh, shared_);
-    if (shared.driverSaved) FromShared(shared.saved, fresh);
-    // What the driver reads from its registry values at start-up wins over
-    // what it kept: the program wrote those last.
-    ReadStoredSettings(fresh);
-    ToShared(fresh, shared.driver);
-    shared.driverReady = 1;
-    SharedCard::Get()->Persist(shared_);
+// A driver starts from the state it kept (or its factory state), then takes
+// what it reads from its registry values: the program wrote those last.
+void SimulatedDriver::StartShared(SharedEditionState& card, bool again) {
+    if (card.driverReady && !again) return;
+    if (card.driverKept)
+        RestartEqualizer(card.driver);
+    else
+        StartCard(card.driver, shared_);
+    ReadStoredSettings(card.driver);
+    card.driverKept = 0;
+    card.driverReady = 1;
 }
 
 void SimulatedDriver::RestartShared() {
     if (shared_ == Edition::None) return;
-    SharedCard::Lock lock(LockShared());
-    StartShared(true);
-    Pull();
+    store.Change([this](SharedEditionState& card) { StartShared(card, true); });
 }
 
 bool SimulatedDriver::ResetShared() {
     if (shared_ == Edition::None) return false;
-    SharedCard::Lock lock(LockShared());
-    SharedEditionState& shared = *SharedCard::Get()->EditionState(shared_);
-    StartCard(state, shared_);
-    ToShared(state, shared.driver);
-    shared.driverReady = 1;
-    ClearRefusals(shared.refusals, kRefuseWdm);
-    SharedCard::Get()->Persist(shared_);
+    store.Change([this](SharedEditionState& card) {
+        StartCard(card.driver, shared_);
+        card.driverReady = 1;
+        ClearRefusals(card.refusals, kRefuseWdm);
+    });
     return true;
-}
-
-void SimulatedDriver::Pull() {
-    if (shared_ == Edition::None) return;
-    FromShared(SharedCard::Get()->EditionState(shared_)->driver, state);
-}
-
-void SimulatedDriver::Push() {
-    if (shared_ == Edition::None) return;
-    SharedCard& card = *SharedCard::Get();
-    SharedDriverFields& fields = card.EditionState(shared_)->driver;
-    SharedDriverFields now;
-    ToShared(state, now);
-    if (std::memcmp(&now, &fields, sizeof now) == 0) return;
-    fields = now;
-    card.Persist(shared_);
 }
 
 void SimulatedDriver::Reset(Edition edition) {
     shared_ = Edition::None;
-    StartCard(state, edition);
+    store.UseLocal();
+    StartCard(State(), edition);
     lookup.SetMediaDevices(DefaultMediaDevices());
     requests.clear();
-    ClearRefusals(localRefusals_);
 }
 
 HANDLE SimulatedDriver::CreateFile(const char* path, DWORD, DWORD, DWORD disposition, DWORD) {
-    if (!state.present || !path || _stricmp(path, DriverDevicePath()) != 0) {
+    if (!Present() || !path || _stricmp(path, DriverDevicePath()) != 0) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
@@ -273,8 +178,8 @@ BOOL SimulatedDriver::CloseHandle(HANDLE device) {
 
 // Every refusal counts the requests it matches, also when another one
 // refuses the request first. Inside the shared card's lock.
-const SharedRefusal* SimulatedDriver::RefusalFor(DWORD code, const void* input, DWORD inputLength) {
-    bool counted = false;
+const SharedRefusal* SimulatedDriver::RefusalFor(SharedRefusal (&refusals)[kSharedRefusals], DWORD code,
+                                                 const void* input, DWORD inputLength) {
     RefusalKey key;
     key.device = kRefuseWdm;
     key.code = code;
@@ -285,10 +190,8 @@ const SharedRefusal* SimulatedDriver::RefusalFor(DWORD code, const void* input, 
         key.hasArguments = true;
         for (size_t i = 0; i < 4; ++i) key.arguments[i] = words[2 + i];
     }
-    const SharedRefusal* refusing = MatchRefusal(Refusals(), key, &counted);
-    // The count of an "only the n-th" rule goes on in the next program too.
-    if (counted) PersistShared();
-    return refusing;
+    // The count of an "only the n-th" rule is kept: it goes on in the next program too.
+    return MatchRefusal(refusals, key);
 }
 
 void SimulatedDriver::Record(DriverRequest request) {
@@ -321,15 +224,14 @@ BOOL SimulatedDriver::DeviceIoControl(HANDLE device, DWORD code, void* input, DW
     } else {
         // The card's state (and its refusals) as every process left it, and
         // back for the next.
-        SharedCard::Lock lock(LockShared());
-        if (const SharedRefusal* refusal = RefusalFor(code, input, inputLength)) {
-            if (refusal->status != SF_STATUS_PENDING) *status = refusal->status;
-            result = code == IOCTL_SF_REG_WRITE ? FALSE : TRUE;
-        } else {
-            Pull();
-            *status = HandleDriverRequest(state, code, input, inputLength, result);
-            Push();
-        }
+        store.Change([&](SharedEditionState& card) {
+            if (const SharedRefusal* refusal = RefusalFor(card.refusals, code, input, inputLength)) {
+                if (refusal->status != SF_STATUS_PENDING) *status = refusal->status;
+                result = code == IOCTL_SF_REG_WRITE ? FALSE : TRUE;
+            } else {
+                *status = HandleDriverRequest(card.driver, code, input, inputLength, result);
+            }
+        });
     }
     if (status && result && returned) *returned = sizeof(DWORD);
     if (status) request.status = *status;
@@ -347,7 +249,11 @@ IDriverIo& SimulatedDriverIo() { return Driver(); }
 
 void ResetDriver(Edition edition) { Driver().Reset(edition); }
 
-DriverState& SimulatedDriverState() { return Driver().state; }
+DriverState& SimulatedDriverState() { return Driver().State(); }
+
+DriverState CurrentDriverState() {
+    return Driver().store.Read([](const SharedEditionState& card) { return card.driver; });
+}
 
 const std::vector<DriverRequest>& DriverRequests() { return Driver().requests; }
 
@@ -370,7 +276,6 @@ void RefuseDriverRequest(DWORD code, DWORD command, DWORD status) {
 }
 
 bool RefuseDriverRequest(const DriverRefusal& refusal) {
-    SimulatedDriver& driver = Driver();
     SharedRefusal rule{};
     rule.device = kRefuseWdm;
     rule.code = refusal.code;
@@ -379,35 +284,29 @@ bool RefuseDriverRequest(const DriverRefusal& refusal) {
     rule.argumentValue = refusal.argumentValue;
     rule.status = refusal.status;
     rule.nth = refusal.nth;
-    SharedCard::Lock lock(driver.LockShared());
-    const bool added = AddRefusal(driver.Refusals(), rule);
-    driver.PersistShared();
-    return added;
+    return Driver().store.Change([&rule](SharedEditionState& card) { return AddRefusal(card.refusals, rule); });
 }
 
 void ClearDriverRefusals() {
-    SimulatedDriver& driver = Driver();
-    SharedCard::Lock lock(driver.LockShared());
-    ClearRefusals(driver.Refusals(), kRefuseWdm);
-    driver.PersistShared();
+    Driver().store.Change([](SharedEditionState& card) { ClearRefusals(card.refusals, kRefuseWdm); });
 }
 
 std::vector<DriverRefusal> DriverRefusals() {
-    SimulatedDriver& driver = Driver();
-    SharedCard::Lock lock(driver.LockShared());
-    std::vector<DriverRefusal> rules;
-    for (const SharedRefusal& entry : driver.Refusals()) {
-        if (!entry.used || entry.device != kRefuseWdm) continue;
-        DriverRefusal rule;
-        rule.code = entry.code;
-        rule.command = entry.command;
-        rule.status = entry.status;
-        rule.argument = static_cast<int>(entry.argument);
-        rule.argumentValue = entry.argumentValue;
-        rule.nth = entry.nth;
-        rules.push_back(rule);
-    }
-    return rules;
+    return Driver().store.Read([](const SharedEditionState& card) {
+        std::vector<DriverRefusal> rules;
+        for (const SharedRefusal& entry : card.refusals) {
+            if (!entry.used || entry.device != kRefuseWdm) continue;
+            DriverRefusal rule;
+            rule.code = entry.code;
+            rule.command = entry.command;
+            rule.status = entry.status;
+            rule.argument = static_cast<int>(entry.argument);
+            rule.argumentValue = entry.argumentValue;
+            rule.nth = entry.nth;
+            rules.push_back(rule);
+        }
+        return rules;
+    });
 }
 
 bool UseSharedDriver(Edition edition) { return Driver().UseShared(edition); }
@@ -417,40 +316,32 @@ bool ResetSharedDriver() { return Driver().ResetShared(); }
 void RestartSharedDriver() { Driver().RestartShared(); }
 
 void SetSpdifInput(const SpdifInputSignal& signal) {
-    SimulatedDriver& driver = Driver();
-    SharedCard::Lock lock(driver.LockShared());
-    driver.Pull();
-    driver.state.input = signal;
-    driver.Push();
+    Driver().store.Change([&signal](SharedEditionState& card) { card.driver.input = signal; });
 }
 
 SpdifInputSignal SpdifInput() {
-    SimulatedDriver& driver = Driver();
-    SharedCard::Lock lock(driver.LockShared());
-    driver.Pull();
-    return driver.state.input;
+    return Driver().store.Read([](const SharedEditionState& card) { return card.driver.input; });
 }
 
 void SetDriverCapabilities(const DriverCapabilities& capabilities) {
-    SimulatedDriver& driver = Driver();
-    SharedCard::Lock lock(driver.LockShared());
-    driver.Pull();
-    driver.state.quad = capabilities.quad ? 1 : 0;
-    driver.state.newerSynth = capabilities.newerSynth;
-    driver.Push();
+    Driver().store.Change([&capabilities](SharedEditionState& card) {
+        card.driver.quad = capabilities.quad ? 1 : 0;
+        card.driver.newerSynth = capabilities.newerSynth;
+    });
 }
 
 DriverCapabilities CurrentDriverCapabilities() {
-    SimulatedDriver& driver = Driver();
-    SharedCard::Lock lock(driver.LockShared());
-    driver.Pull();
-    DriverCapabilities capabilities;
-    capabilities.quad = driver.state.quad != 0;
-    capabilities.newerSynth = driver.state.newerSynth;
-    return capabilities;
+    return Driver().store.Read([](const SharedEditionState& card) {
+        DriverCapabilities capabilities;
+        capabilities.quad = card.driver.quad != 0;
+        capabilities.newerSynth = card.driver.newerSynth;
+        return capabilities;
+    });
 }
 
-void SetDriverPresent(bool present) { Driver().state.present = present; }
+void SetDriverPresent(bool present) {
+    Driver().store.Change([present](SharedEditionState& card) { card.driver.present = present; });
+}
 
 void SetMediaDevices(std::vector<MediaDevice> devices) {
     Driver().lookup.SetMediaDevices(std::move(devices));

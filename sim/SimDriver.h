@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/DriverIo.h"
+#include "sim/DriverState.h"
 #include "sim/SimMixer.h"
 
 namespace sim {
@@ -18,9 +19,10 @@ IDriverIo& SimulatedDriverIo();
 // S/PDIF, EQ, synth...): its state is neither shared nor kept. Used by tests.
 void ResetDriver(Edition edition);
 // Makes the driver the machine's one card of the edition: the card's state
-// (capabilities, S/PDIF routes and input signal, stereo expansion, echo
-// cancellation, speakers, positions, voices) is shared with every process on
-// it and kept across runs. The driver starts when the first process uses it:
+// (the whole DriverState: capabilities, S/PDIF routes and input signal,
+// stereo expansion, the equalizer's switch and tables, echo cancellation,
+// speakers, positions, voices and the loaded sample set) is shared with every
+// process on it and kept across runs. The driver starts when the first process uses it:
 // from the kept state, then from what the driver's registry values say, as a
 // real driver reads them at start-up. False (a driver of this process alone)
 // when the shared card cannot be mapped.
@@ -73,13 +75,6 @@ void ClearDriverRefusals();
 // The rules in use, in the table's order.
 std::vector<DriverRefusal> DriverRefusals();
 
-// What arrives at the card's S/PDIF input.
-struct SpdifInputSignal {
-    bool present = false;
-    DWORD sampleRate = 48000;
-    bool copyright = false;
-    bool preEmphasis = false;
-};
 void SetSpdifInput(const SpdifInputSignal& signal);
 SpdifInputSignal SpdifInput();
 
@@ -99,58 +94,11 @@ void SetDriverPresent(bool present);
 constexpr DWORD SIM_STATUS_BAD_REQUEST = 1;  // block, length, code or argument not as specified
 constexpr DWORD SIM_STATUS_FAILED = 2;       // well-formed, but the card cannot do it now
 
-// The card as its driver keeps it. Tests may read and change it directly.
-struct DriverState {
-    Edition edition = Edition::None;
-    bool present = false;
-    DWORD instance = 3;
-    DWORD quad = 0;
-    DWORD sixChannel = 0;
-
-    // S/PDIF
-    bool inputRouted = false;        // SFNODE_SPDIF_IN -> SFNODE_MIX connected
-    bool autosense = false;
-    DWORD autosenseInterval = 0;
-    DWORD outputSourceNode = 0;      // the node connected to SFNODE_SPDIF_OUT, 0 none
-    DWORD copyPermission = 1;        // channel status bits sent with the output
-    DWORD preEmphasis = 0;
-    SpdifInputSignal input;
-
-    bool stereoExpansion = false;
-
-    // Equalizer: the tables last (re)loaded from the registry's working set.
-    bool eqEnabled = false;
-    DWORD eqBandCount = 10;
-    std::vector<signed char> eqGains;
-    std::vector<WORD> eqFrequencies;
-    std::vector<WORD> eqBandwidths;
-    DWORD eqReloads = 0;               // successful reloads
-    std::vector<DWORD> eqInputLevels;  // the fixed signal per band before the equalizer; 32768 full scale
-    // The signal the band meters see. Moving (the default): a slowly drifting
-    // spectrum drawn from the band frequencies, one step per level request
-    // (eqLevelReads), the same for the same requests. Fixed (false): eqInputLevels.
-    bool eqSignalMoves = true;
-    DWORD eqLevelReads = 0;
-
-    DWORD aecMode = 0;
-
-    DWORD speakerConfig = 0;           // last configuration sent
-    int speakerConfigForm = 0;         // 1 code byte, 2 instance + configuration word; 0 none yet
-
-    BYTE balance[19] = {};
-    BYTE fader[19] = {};
-
-    // Wavetable synthesizer
-    bool newerSynth = false;
-    DWORD hwMinimum = 16;
-    DWORD hwMaximum = 64;
-    DWORD hwVoices = 32;
-    bool sampleResident = false;
-    std::string sampleSet;             // custom set file loaded, empty for the default set
-    DWORD sampleSetLoads = 0;
-};
-// The driver of this process; with the shared card, as of its last request.
+// The driver's state: of this process, or the shared card's in its mapping
+// (read it between requests; a test may change a card of this process).
 DriverState& SimulatedDriverState();
+// A copy of the driver's state, read under the card's lock.
+DriverState CurrentDriverState();
 
 // The devices of the "MEDIA" setup class that the device walk finds. By default
 // another card first, then this card (hardware id

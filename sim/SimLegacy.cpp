@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "driver/legacy/LegacyChannel.h"
+#include "sim/CardStore.h"
 #include "sim/RefusalTable.h"
 #include "sim/SimMixer.h"
 #include "sim/UserMemory.h"
@@ -199,8 +200,8 @@ public:
     void Reset(bool present) {
         shared_ = false;
         enginePresent_ = messagePresent_ = present;
-        StartLegacy(local_);
-        ClearRefusals(localRefusals_);
+        store.UseLocal();
+        StartLegacy(store.State().legacy);
         requests.clear();
         opens.clear();
         handles_.clear();
@@ -208,46 +209,30 @@ public:
 
     bool UseShared() {
         Reset(true);
-        SharedCard* card = SharedCard::Get();
-        if (card == nullptr) return false;
+        if (!store.UseShared(Edition::Legacy)) return false;
         shared_ = true;
-        SharedCard::Lock lock(card);
-        Start(false);
+        store.Change([](SharedEditionState& card) { Start(card, false); });
         return true;
     }
 
     bool ResetShared() {
         if (!shared_) return false;
-        SharedCard::Lock lock(SharedCard::Get());
-        SharedEditionState& state = LegacyState();
-        StartLegacy(state.legacy);
-        state.legacyReady = 1;
-        ClearRefusals(state.refusals, kRefuseLegacyMessage);
-        ClearRefusals(state.refusals, kRefuseLegacyEngine);
-        SharedCard::Get()->Persist(Edition::Legacy);
+        store.Change([](SharedEditionState& card) {
+            StartLegacy(card.legacy);
+            card.legacyReady = 1;
+            ClearRefusals(card.refusals, kRefuseLegacyMessage);
+            ClearRefusals(card.refusals, kRefuseLegacyEngine);
+        });
         return true;
     }
 
     void RestartShared() {
-        if (!shared_) return;
-        SharedCard::Lock lock(SharedCard::Get());
-        Start(true);
+        if (shared_) store.Change([](SharedEditionState& card) { Start(card, true); });
     }
 
     bool Shared() const { return shared_; }
-    SharedCard* LockShared() const { return shared_ ? SharedCard::Get() : nullptr; }
-    // Inside the lock.
-    SharedLegacyFields& Fields() { return shared_ ? LegacyState().legacy : local_; }
-    SharedRefusal (&Refusals())[kSharedRefusals] { return shared_ ? LegacyState().refusals : localRefusals_; }
-    // Inside the lock: keeps the state when it changed.
-    void Keep(const SharedLegacyFields& before) {
-        if (shared_ && std::memcmp(&before, &Fields(), sizeof before) != 0) SharedCard::Get()->Persist(Edition::Legacy);
-    }
-
-    // Inside the lock: keeps the card's state (its refusals too).
-    void PersistShared() {
-        if (shared_) SharedCard::Get()->Persist(Edition::Legacy);
-    }
+    // The legacy card's state: this process's or the shared card's.
+    CardStore store;
 
     void SetPresent(bool engine, bool message) {
         enginePresent_ = engine;
@@ -269,14 +254,12 @@ private:
         LegacyDevice device;
     };
 
-    SharedEditionState& LegacyState() { return *SharedCard::Get()->EditionState(Edition::Legacy); }
-    void Start(bool again) {
-        SharedEditionState& state = LegacyState();
-        if (state.legacyReady && !again) return;
-        StartLegacy(state.legacy);
-        if (state.legacySaved) state.legacy = state.legacyKept;
-        state.legacyReady = 1;
-        SharedCard::Get()->Persist(Edition::Legacy);
+    // Starts the driver from the state it kept, or from its start state.
+    static void Start(SharedEditionState& card, bool again) {
+        if (card.legacyReady && !again) return;
+        if (!card.legacyKept) StartLegacy(card.legacy);
+        card.legacyKept = 0;
+        card.legacyReady = 1;
     }
     const OpenDevice* Find(HANDLE handle) const {
         for (const OpenDevice& open : handles_)
@@ -287,8 +270,6 @@ private:
     bool shared_ = false;
     bool enginePresent_ = false;
     bool messagePresent_ = false;
-    SharedLegacyFields local_{};
-    SharedRefusal localRefusals_[kSharedRefusals] = {};
     std::vector<OpenDevice> handles_;
     uintptr_t nextHandle_ = 0x7A00;
 };
@@ -361,30 +342,27 @@ BOOL SimulatedLegacyDriver::DeviceIoControl(HANDLE device, DWORD code, void* inp
         SetLastError(ERROR_INVALID_PARAMETER);
         result = FALSE;
     } else {
-        SharedCard::Lock lock(LockShared());
-        RefusalKey key;
-        key.device = open->device == LegacyDevice::Message ? kRefuseLegacyMessage : kRefuseLegacyEngine;
-        key.code = code;
-        const bool message = open->device == LegacyDevice::Message;
-        const bool wellFormed = readable && (!message || (code == legacy::kMessageCode && inputLength == 24 &&
-                                                          request.Word(0) == 24));
-        if (message && wellFormed) key.code = request.Word(1);
-        bool counted = false;
-        const SharedRefusal* refusal = MatchRefusal(Refusals(), key, &counted);
-        if (counted) PersistShared();
-        if (refusal != nullptr) {
-            if (refusal->status != legacy::kStatusPending) *status = refusal->status;
-        } else if (!wellFormed) {
-            *status = LEGACY_STATUS_BAD_REQUEST;
-        } else {
-            const SharedLegacyFields before = Fields();
-            // The engine's answer words go into the caller's block, as the driver writes them.
-            std::vector<BYTE> block = request.block;
-            *status = message ? HandleMessage(Fields(), block.data())
-                              : HandleEngine(Fields(), code, block.data(), inputLength);
-            if (!message) std::memcpy(input, block.data(), inputLength);
-            Keep(before);
-        }
+        store.Change([&](SharedEditionState& card) {
+            RefusalKey key;
+            key.device = open->device == LegacyDevice::Message ? kRefuseLegacyMessage : kRefuseLegacyEngine;
+            key.code = code;
+            const bool message = open->device == LegacyDevice::Message;
+            const bool wellFormed = readable && (!message || (code == legacy::kMessageCode && inputLength == 24 &&
+                                                              request.Word(0) == 24));
+            if (message && wellFormed) key.code = request.Word(1);
+            const SharedRefusal* refusal = MatchRefusal(card.refusals, key);
+            if (refusal != nullptr) {
+                if (refusal->status != legacy::kStatusPending) *status = refusal->status;
+            } else if (!wellFormed) {
+                *status = LEGACY_STATUS_BAD_REQUEST;
+            } else {
+                // The engine's answer words go into the caller's block, as the driver writes them.
+                std::vector<BYTE> block = request.block;
+                *status = message ? HandleMessage(card.legacy, block.data())
+                                  : HandleEngine(card.legacy, code, block.data(), inputLength);
+                if (!message) std::memcpy(input, block.data(), inputLength);
+            }
+        });
         if (returned != nullptr) *returned = sizeof(DWORD);
         request.status = *status;
     }
@@ -451,43 +429,32 @@ bool RefuseLegacyRequest(DWORD request, DWORD nth, DWORD status) {
     rule.code = request;
     rule.status = status;
     rule.nth = nth;
-    SimulatedLegacyDriver& driver = Driver();
-    SharedCard::Lock lock(driver.LockShared());
-    const bool added = AddRefusal(driver.Refusals(), rule);
-    driver.PersistShared();
-    return added;
+    return Driver().store.Change([&rule](SharedEditionState& card) { return AddRefusal(card.refusals, rule); });
 }
 
 void ClearLegacyRefusals() {
-    SimulatedLegacyDriver& driver = Driver();
-    SharedCard::Lock lock(driver.LockShared());
-    ClearRefusals(driver.Refusals(), kRefuseLegacyMessage);
-    ClearRefusals(driver.Refusals(), kRefuseLegacyEngine);
-    driver.PersistShared();
+    Driver().store.Change([](SharedEditionState& card) {
+        ClearRefusals(card.refusals, kRefuseLegacyMessage);
+        ClearRefusals(card.refusals, kRefuseLegacyEngine);
+    });
 }
 
 std::vector<SharedRefusal> LegacyRefusals() {
-    SimulatedLegacyDriver& driver = Driver();
-    SharedCard::Lock lock(driver.LockShared());
-    std::vector<SharedRefusal> rules;
-    for (const SharedRefusal& rule : driver.Refusals())
-        if (rule.used && (rule.device == kRefuseLegacyMessage || rule.device == kRefuseLegacyEngine))
-            rules.push_back(rule);
-    return rules;
+    return Driver().store.Read([](const SharedEditionState& card) {
+        std::vector<SharedRefusal> rules;
+        for (const SharedRefusal& rule : card.refusals)
+            if (rule.used && (rule.device == kRefuseLegacyMessage || rule.device == kRefuseLegacyEngine))
+                rules.push_back(rule);
+        return rules;
+    });
 }
 
 SharedLegacyFields LegacyDriverState() {
-    SimulatedLegacyDriver& driver = Driver();
-    SharedCard::Lock lock(driver.LockShared());
-    return driver.Fields();
+    return Driver().store.Read([](const SharedEditionState& card) { return card.legacy; });
 }
 
 void UpdateLegacyDriverState(const std::function<void(SharedLegacyFields&)>& change) {
-    SimulatedLegacyDriver& driver = Driver();
-    SharedCard::Lock lock(driver.LockShared());
-    const SharedLegacyFields before = driver.Fields();
-    change(driver.Fields());
-    driver.Keep(before);
+    Driver().store.Change([&change](SharedEditionState& card) { change(card.legacy); });
 }
 
 void SetLegacySpdifInput(bool present, DWORD rate, bool copyright, bool preEmphasis) {

@@ -32,6 +32,10 @@ std::vector<LONG> ControlValues(UINT deviceIndex, DWORD controlId) {
     return SimulatedCard::Instance().Values(deviceIndex, controlId);
 }
 
+void SetChangeEcho(bool echo) { SimulatedCard::Instance().SetEcho(echo); }
+
+bool ChangeEcho() { return SimulatedCard::Instance().Echo(); }
+
 void RefuseRequests(Request request, bool refuse) { SimulatedCard::Instance().Refuse(request, refuse); }
 
 }  // namespace sim

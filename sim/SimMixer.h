@@ -79,9 +79,15 @@ bool ResetSharedMixer();
 // item]. SetControlFromOutside is checked like any write: false for an unknown
 // device or control, a wrong value count or a refused value (out of bounds, a
 // meter, a multiplexer selecting nothing). A change that leaves the
-// values as they were posts nothing.
+// values as they were posts nothing, unless the echo switch is on.
 bool SetControlFromOutside(UINT deviceIndex, DWORD controlId, const std::vector<LONG>& values);
 std::vector<LONG> ControlValues(UINT deviceIndex, DWORD controlId);
+// The echo switch: while on, every write of a control posts a change message,
+// also a write that leaves the values as they were, as some drivers do. Kept
+// with the shared card's state (every process on the card sees it); a reset
+// of the card turns it off.
+void SetChangeEcho(bool echo);
+bool ChangeEcho();
 // While set, every request of this kind is refused with MMSYSERR_ERROR.
 enum class Request { Open, GetLineInfo, GetLineControls, GetControlDetails, SetControlDetails };
 void RefuseRequests(Request request, bool refuse);

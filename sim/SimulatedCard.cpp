@@ -49,6 +49,7 @@ SimulatedCard& SimulatedCard::Instance() {
 void SimulatedCard::Install(std::vector<DeviceSpec> devices) {
     RemoveOwnSharedListeners();
     shared_ = Edition::None;
+    store_.UseLocal();
     devices_.clear();
     handles_.clear();
     for (DeviceSpec& spec : devices) devices_.push_back(std::make_unique<SimDevice>(std::move(spec)));
@@ -94,65 +95,65 @@ void StoreValues(const SimDevice& device, SharedMixerValues& shared) {
 
 bool SimulatedCard::Connect(Edition edition) {
     Install(EditionDevices(edition));
-    SharedCard* card = SharedCard::Get();
-    if (card == nullptr || devices_.size() != 1 || !FitsShared(*devices_[0])) return false;
+    if (devices_.size() != 1 || !FitsShared(*devices_[0]) || !store_.UseShared(edition)) return false;
     shared_ = edition;
-    SharedCard::Lock lock(card);
-    PullShared(0);
+    store_.Change([this](SharedEditionState& card) { PullShared(card, 0); });
     return true;
 }
 
-SharedCard* SimulatedCard::LockShared() const {
-    return shared_ != Edition::None ? SharedCard::Get() : nullptr;
-}
-
-void SimulatedCard::PullShared(UINT deviceIndex) {
+void SimulatedCard::PullShared(SharedEditionState& card, UINT deviceIndex) {
     if (shared_ == Edition::None || deviceIndex != 0) return;
-    SharedEditionState& state = *SharedCard::Get()->EditionState(shared_);
     SimDevice& device = *devices_[0];
     // Values written for another topology (or none yet) give way to the table's.
-    if (!state.mixerReady || state.mixer.layout != LayoutOf(device) ||
-        state.mixer.controlCount != device.ControlCount()) {
+    if (!card.mixerReady || card.mixer.layout != LayoutOf(device) || card.mixer.controlCount != device.ControlCount()) {
         SimDevice defaults(device.Spec());
-        StoreValues(defaults, state.mixer);
-        state.mixerReady = 1;
+        StoreValues(defaults, card.mixer);
+        card.mixerReady = 1;
     }
     // Kept values come from the registry: each goes through the card's own
     // checks, and one the card would refuse leaves the control as it was.
     for (size_t i = 0; i < device.ControlCount(); ++i) {
         SimDevice::Control& control = device.ControlAt(i);
         if (IsMeterControl(control.spec->type)) continue;
-        std::vector<LONG> values(state.mixer.values[i], state.mixer.values[i] + control.values.size());
+        std::vector<LONG> values(card.mixer.values[i], card.mixer.values[i] + control.values.size());
         bool changed = false;
         device.Write(control, std::move(values), changed);
     }
 }
 
-void SimulatedCard::PushShared(UINT deviceIndex) {
+void SimulatedCard::PushShared(SharedEditionState& card, UINT deviceIndex) {
     if (shared_ == Edition::None || deviceIndex != 0) return;
-    SharedCard& card = *SharedCard::Get();
-    SharedEditionState& state = *card.EditionState(shared_);
-    StoreValues(*devices_[0], state.mixer);
-    state.mixerReady = 1;
-    card.Persist(shared_);
+    StoreValues(*devices_[0], card.mixer);
+    card.mixerReady = 1;
 }
 
 bool SimulatedCard::ResetShared() {
     if (shared_ == Edition::None) return false;
-    SharedCard::Lock lock(LockShared());
-    PullShared(0);
-    SimDevice& device = *devices_[0];
-    SimDevice defaults(device.Spec());
     std::vector<DWORD> changed;
-    for (size_t i = 0; i < device.ControlCount(); ++i) {
-        if (device.ControlAt(i).values != defaults.ControlAt(i).values) {
-            device.ControlAt(i).values = defaults.ControlAt(i).values;
-            if (!IsMeterControl(device.ControlAt(i).spec->type)) changed.push_back(device.ControlAt(i).id);
+    store_.Change([this, &changed](SharedEditionState& card) {
+        PullShared(card, 0);
+        SimDevice& device = *devices_[0];
+        SimDevice defaults(device.Spec());
+        for (size_t i = 0; i < device.ControlCount(); ++i) {
+            if (device.ControlAt(i).values != defaults.ControlAt(i).values) {
+                device.ControlAt(i).values = defaults.ControlAt(i).values;
+                if (!IsMeterControl(device.ControlAt(i).spec->type)) changed.push_back(device.ControlAt(i).id);
+            }
         }
-    }
-    PushShared(0);
-    for (DWORD id : changed) PostSharedChange(0, id);
+        PushShared(card, 0);
+        // The factory state has no echo.
+        card.mixer.echo = 0;
+        for (DWORD id : changed) PostSharedChange(0, id);
+    });
     return true;
+}
+
+void SimulatedCard::SetEcho(bool echo) {
+    store_.Change([echo](SharedEditionState& card) { card.mixer.echo = echo ? 1 : 0; });
+}
+
+bool SimulatedCard::Echo() const {
+    return store_.Read([](const SharedEditionState& card) { return card.mixer.echo != 0; });
 }
 
 void SimulatedCard::AddSharedListener(const OpenHandle& handle) const {
@@ -174,7 +175,7 @@ void SimulatedCard::RemoveSharedListener(HMIXER handle) const {
 
 void SimulatedCard::RemoveOwnSharedListeners() const {
     if (shared_ == Edition::None) return;
-    SharedCard::Lock lock(LockShared());
+    SharedCard::Lock lock(SharedCard::Get());
     for (const OpenHandle& handle : handles_)
         if (handle.window != nullptr) RemoveSharedListener(handle.handle);
 }
@@ -280,7 +281,7 @@ MMRESULT SimulatedCard::Open(HMIXER* mixer, UINT deviceId, DWORD_PTR callback, D
     handles_.push_back(handle);
     *mixer = handle.handle;
     if (window != nullptr && shared_ != Edition::None) {
-        SharedCard::Lock lock(LockShared());
+        SharedCard::Lock lock(SharedCard::Get());
         AddSharedListener(handle);
     }
     return MMSYSERR_NOERROR;
@@ -290,7 +291,7 @@ MMRESULT SimulatedCard::Close(HMIXER mixer) {
     auto found = std::find_if(handles_.begin(), handles_.end(), [&](const OpenHandle& h) { return h.handle == mixer; });
     if (found == handles_.end()) return MMSYSERR_INVALHANDLE;
     if (found->window != nullptr && shared_ != Edition::None) {
-        SharedCard::Lock lock(LockShared());
+        SharedCard::Lock lock(SharedCard::Get());
         RemoveSharedListener(mixer);
     }
     handles_.erase(found);
@@ -448,12 +449,13 @@ MMRESULT SimulatedCard::GetControlDetails(HMIXEROBJ mixer, MIXERCONTROLDETAILS* 
     DWORD perChannel = std::max<DWORD>(control->items, 1);
     if (query == MIXER_GETCONTROLDETAILSF_VALUE) {
         if (details->cbDetails != sizeof(MIXERCONTROLDETAILS_UNSIGNED)) return MMSYSERR_INVALPARAM;
-        SharedCard::Lock lock(LockShared());
-        PullShared(index);
-        const std::vector<LONG>& values = devices_[index]->Read(*control);
-        // With one channel asked for, a multichannel control answers with its first channel.
-        auto* out = static_cast<LONG*>(details->paDetails);
-        std::copy_n(values.begin(), details->cChannels * perChannel, out);
+        store_.Change([&](SharedEditionState& card) {
+            PullShared(card, index);
+            const std::vector<LONG>& values = devices_[index]->Read(*control);
+            // With one channel asked for, a multichannel control answers with its first channel.
+            auto* out = static_cast<LONG*>(details->paDetails);
+            std::copy_n(values.begin(), details->cChannels * perChannel, out);
+        });
         return MMSYSERR_NOERROR;
     }
     if (control->items == 0) return MMSYSERR_INVALPARAM;  // only multiple-item controls have item names
@@ -500,22 +502,26 @@ MMRESULT SimulatedCard::SetControlDetails(HMIXEROBJ mixer, MIXERCONTROLDETAILS* 
         const LONG* row = in + (details->cChannels == 1 ? 0 : c) * perChannel;
         std::copy_n(row, perChannel, values.begin() + c * perChannel);
     }
-    SharedCard::Lock lock(LockShared());
-    PullShared(index);
-    bool changed = false;
-    result = devices_[index]->Write(*control, std::move(values), changed);
-    if (result == MMSYSERR_NOERROR && changed) {
-        PushShared(index);
-        PostControlChange(index, control->id);
-    }
-    return result;
+    return WriteControl(index, *control, std::move(values));
+}
+
+MMRESULT SimulatedCard::WriteControl(UINT deviceIndex, SimDevice::Control& control, std::vector<LONG> values) {
+    return store_.Change([&](SharedEditionState& card) {
+        PullShared(card, deviceIndex);
+        bool changed = false;
+        const MMRESULT result = devices_[deviceIndex]->Write(control, std::move(values), changed);
+        if (result == MMSYSERR_NOERROR && changed) PushShared(card, deviceIndex);
+        if (result == MMSYSERR_NOERROR && (changed || card.mixer.echo != 0)) PostControlChange(deviceIndex, control.id);
+        return result;
+    });
 }
 
 // Every open handle of the device hears of the change, the writer's own too,
 // each with its own handle in the message. A write that leaves the values as
-// they were posts nothing: the system's WDM mixer passes on the driver's change
-// events, and drivers differ in whether they raise one for an unchanged value;
-// the card does not, so a listener never re-reads for nothing.
+// they were posts nothing unless the echo switch is on: the system's WDM mixer
+// passes on the driver's change events, and drivers differ in whether they
+// raise one for an unchanged value; by default the card does not, so a
+// listener never re-reads for nothing.
 void SimulatedCard::PostControlChange(UINT deviceIndex, DWORD controlId) const {
     if (shared_ != Edition::None) {
         PostSharedChange(deviceIndex, controlId);
@@ -532,24 +538,17 @@ bool SimulatedCard::SetFromOutside(UINT deviceIndex, DWORD controlId, const std:
     if (deviceIndex >= devices_.size()) return false;
     SimDevice::Control* control = devices_[deviceIndex]->FindControl(controlId);
     if (control == nullptr) return false;
-    SharedCard::Lock lock(LockShared());
-    PullShared(deviceIndex);
-    bool changed = false;
-    if (devices_[deviceIndex]->Write(*control, values, changed) != MMSYSERR_NOERROR) return false;
-    if (changed) {
-        PushShared(deviceIndex);
-        PostControlChange(deviceIndex, controlId);
-    }
-    return true;
+    return WriteControl(deviceIndex, *control, values) == MMSYSERR_NOERROR;
 }
 
 std::vector<LONG> SimulatedCard::Values(UINT deviceIndex, DWORD controlId) {
     if (deviceIndex >= devices_.size()) return {};
     SimDevice::Control* control = devices_[deviceIndex]->FindControl(controlId);
     if (control == nullptr) return {};
-    SharedCard::Lock lock(LockShared());
-    PullShared(deviceIndex);
-    return control->values;
+    return store_.Change([&](SharedEditionState& card) {
+        PullShared(card, deviceIndex);
+        return control->values;
+    });
 }
 
 }  // namespace sim

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "mixer/MixerApi.h"
+#include "sim/CardStore.h"
 #include "sim/SharedCard.h"
 #include "sim/SimDevice.h"
 #include "sim/SimMixer.h"
@@ -43,6 +44,10 @@ public:
     Edition SharedEdition() const { return shared_; }
     bool Installed() const { return installed_; }
     bool SetFromOutside(UINT deviceIndex, DWORD controlId, const std::vector<LONG>& values);
+    // Every write posts a change message, also one that changes nothing (kept
+    // with the shared card's state).
+    void SetEcho(bool echo);
+    bool Echo() const;
     std::vector<LONG> Values(UINT deviceIndex, DWORD controlId);
     void Refuse(Request request, bool refuse);
 
@@ -75,13 +80,14 @@ private:
     MMRESULT CheckDetails(UINT deviceIndex, const MIXERCONTROLDETAILS* details, SimDevice::Control*& control);
     void FillLine(const SimDevice& device, const SimDevice::Line& line, MIXERLINEA& out) const;
     void PostControlChange(UINT deviceIndex, DWORD controlId) const;
-    // The shared card to lock while a request reads or changes values; null
-    // for a card of this process.
-    SharedCard* LockShared() const;
-    // Shared card, inside its lock: the device's values read from, and
-    // written to, the card's memory.
-    void PullShared(UINT deviceIndex);
-    void PushShared(UINT deviceIndex);
+    // Shared card, inside an action of the store: the device's values read
+    // from, and written to, the card's state.
+    void PullShared(SharedEditionState& card, UINT deviceIndex);
+    void PushShared(SharedEditionState& card, UINT deviceIndex);
+    // One write of a control's values under the card's lock; the change
+    // message goes out when the values changed, or on every write with the
+    // echo switch on.
+    MMRESULT WriteControl(UINT deviceIndex, SimDevice::Control& control, std::vector<LONG> values);
     // Shared card: one change, posted to every listener of every process.
     void PostSharedChange(UINT deviceIndex, DWORD controlId) const;
     void AddSharedListener(const OpenHandle& handle) const;
@@ -95,6 +101,7 @@ private:
     bool installed_ = false;
     unsigned refused_ = 0;              // one bit per Request
     Edition shared_ = Edition::None;    // the shared card's edition, None for a card of this process
+    CardStore store_;                   // the card's state: this process's or the shared card's
 };
 
 }  // namespace sim

@@ -1,5 +1,6 @@
 # The simulated card's mixer devices (and topologies for the mixer tests).
 add_library(sim_mixer STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/CardStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MixerTopology.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SharedCard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimDevice.cpp

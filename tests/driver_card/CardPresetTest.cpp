@@ -165,7 +165,7 @@ TEST_F(CustomSetFile, AWholePathWithSpacesIsLoadedAndTheDriverToldOfIt) {
     const testreg::Stored stored = testreg::Read(kDriverKey + "\\Algorithms\\WaveTable", "OverrideSetFilename");
     EXPECT_EQ(stored.Text(), set);
     EXPECT_EQ(mixer->Synth().UseDefaultSet(), 0);
-    EXPECT_EQ(sim::SimulatedDriverState().sampleSet, set) << "the driver loads the file that exists";
+    EXPECT_EQ(std::string(sim::SimulatedDriverState().sampleSet), set) << "the driver loads the file that exists";
 }
 
 TEST_F(CustomSetFile, SavedAndLoadedBackWhole) {

@@ -284,9 +284,9 @@ TEST_F(EqualizerStoreTest, BandLevelsComeFromTheDriverForTheBandCountOnly) {
     Load();
     auto& state = sim::SimulatedDriverState();
     state.eqEnabled = true;
-    state.eqGains.assign(10, 0);
+    std::fill(state.eqGains, state.eqGains + 10, 0);
     state.eqSignalMoves = false;
-    state.eqInputLevels = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
+    for (DWORD band = 0; band < 10; ++band) state.eqInputLevels[band] = 100 * (band + 1);
     DWORD levels[10] = {};
 
     EXPECT_FALSE(store_.ReadBandLevels(levels, 5));
@@ -304,7 +304,8 @@ TEST_F(EqualizerStoreTest, BandLevelsComeFromTheDriverForTheBandCountOnly) {
     EXPECT_EQ(request.Word(12), 40u);
     EXPECT_EQ(request.Word(16), 0u);
     EXPECT_EQ(request.Word(20), 0u);
-    EXPECT_EQ(std::vector<DWORD>(levels, levels + 10), state.eqInputLevels);
+    EXPECT_EQ(std::vector<DWORD>(levels, levels + 10),
+              std::vector<DWORD>(state.eqInputLevels, state.eqInputLevels + 10));
 }
 
 TEST_F(EqualizerStoreTest, UnansweredLevelRequestShowsSilence) {

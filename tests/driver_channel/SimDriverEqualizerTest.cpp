@@ -43,8 +43,7 @@ protected:
 
 TEST_F(SimDriverEqualizerTest, StartsWithTheInstalledWorkingSet) {
     EXPECT_EQ(Driver().eqBandCount, 10u);
-    EXPECT_EQ(Driver().eqGains, std::vector<signed char>(10, 0));
-    ASSERT_EQ(Driver().eqFrequencies.size(), 10u);
+    EXPECT_EQ(std::vector<signed char>(Driver().eqGains, Driver().eqGains + 10), std::vector<signed char>(10, 0));
     EXPECT_EQ(Driver().eqFrequencies[5], 1000);
     EXPECT_EQ(Levels(10, 40), std::vector<DWORD>(10, 0)) << "equalizer off: silence";
 }
@@ -53,7 +52,8 @@ TEST_F(SimDriverEqualizerTest, ReloadTakesTheRegistryGainsAndLevelsFollowThem) {
     const signed char gains[10] = {6, 0, -6, 10, 6, -10, 0, 0, 0, 1};
     ASSERT_TRUE(WriteBinary(kTenBandSet, "GainTable", gains, sizeof(gains)));
     EXPECT_TRUE(channel_.Command(SFCMD_EQ_RELOAD));
-    EXPECT_EQ(Driver().eqGains, std::vector<signed char>(gains, gains + 10));
+    EXPECT_EQ(std::vector<signed char>(Driver().eqGains, Driver().eqGains + 10),
+              std::vector<signed char>(gains, gains + 10));
     EXPECT_EQ(Driver().eqReloads, 1u);
 
     EXPECT_EQ(Levels(10, 40), std::vector<DWORD>(10, 0)) << "equalizer off: silence";

@@ -317,7 +317,7 @@ TEST_F(SynthStoreTest, ChoosingTheSetMakesTheDriverReloadIt) {
     const std::vector<CommandWords> reload{{SFCMD_SAMPLE_RESIDENT, 0, 0, 0, 0},
                                            {SFCMD_SAMPLE_RESIDENT, 1, 0, 0, 0}};
     EXPECT_EQ(Commands(), reload);
-    EXPECT_EQ(sim::SimulatedDriverState().sampleSet, "C:\\Sets\\Orchestra.dls");
+    EXPECT_STREQ(sim::SimulatedDriverState().sampleSet, "C:\\Sets\\Orchestra.dls");
 }
 
 TEST_F(SynthStoreTest, WithoutACustomFileTheDefaultSetStays) {

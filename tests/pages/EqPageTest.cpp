@@ -142,8 +142,9 @@ protected:
     static void FixedSignal(std::vector<DWORD> levels) {
         sim::DriverState& driver = sim::SimulatedDriverState();
         driver.eqSignalMoves = false;
-        driver.eqGains.assign(10, 0);
-        driver.eqInputLevels = std::move(levels);
+        std::fill(driver.eqGains, driver.eqGains + sim::kDriverEqBands, 0);
+        std::fill(driver.eqInputLevels, driver.eqInputLevels + sim::kDriverEqBands, 0);
+        std::copy_n(levels.begin(), std::min<size_t>(levels.size(), sim::kDriverEqBands), driver.eqInputLevels);
     }
 
     std::vector<fw::MessageBoxRequest> boxes_;
@@ -670,8 +671,8 @@ TEST_F(EqCurvePageTest, AnImportMakesANewPresetNeverOverwritesOneAndSaysHowClose
     EXPECT_EQ(Gains(kBandKey + "\\Headphone HD 600"), AsBytes(fitted));
     EXPECT_EQ(testreg::Read(kCurrentSet, "Name").Text(), "Headphone HD 600");
     EXPECT_GT(Reloads(), reloads);
-    EXPECT_EQ(std::vector<signed char>(sim::SimulatedDriverState().eqGains.begin(), sim::SimulatedDriverState().eqGains.end()),
-              AsBytes(fitted));
+    const signed char* gains = sim::SimulatedDriverState().eqGains;
+    EXPECT_EQ(std::vector<signed char>(gains, gains + sim::SimulatedDriverState().eqBandCount), AsBytes(fitted));
     EXPECT_EQ(Buttons(), "---D");
     // Rock is as it was.
     EXPECT_EQ(Gains(kBandKey + "\\Rock"), (std::vector<signed char>{5, 4, 2, -1, -2, 0, 2, 4, 5, 5}));

@@ -2,7 +2,10 @@
 // program makes on the machine's card (the card tool, a process of its own).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PagesFixture.h"
+#include "sim/SimDriver.h"
 
 namespace {
 
@@ -70,6 +73,105 @@ TEST_F(FollowTest, TheEchoCancellationModeFollowsWhenThePageIsShownAndReset) {
     ASSERT_TRUE(Sheet().SetActivePage(&Record()));
     EXPECT_TRUE(Checked(RecordItem(1215)));
     EXPECT_FALSE(Checked(RecordItem(1213)));
+}
+
+// The program's mixer interface, passed through to the card, with every
+// write the program sends.
+class WriteLog : public IMixerApi {
+public:
+    std::vector<DWORD> writes;  // control ids, in order
+
+    UINT GetNumDevs() override { return Card().GetNumDevs(); }
+    MMRESULT GetDevCaps(UINT_PTR deviceId, MIXERCAPSA* caps, UINT size) override {
+        return Card().GetDevCaps(deviceId, caps, size);
+    }
+    MMRESULT Open(HMIXER* mixer, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags) override {
+        return Card().Open(mixer, deviceId, callback, instance, flags);
+    }
+    MMRESULT Close(HMIXER mixer) override { return Card().Close(mixer); }
+    MMRESULT GetLineInfo(HMIXEROBJ mixer, MIXERLINEA* line, DWORD flags) override {
+        return Card().GetLineInfo(mixer, line, flags);
+    }
+    MMRESULT GetLineControls(HMIXEROBJ mixer, MIXERLINECONTROLSA* controls, DWORD flags) override {
+        return Card().GetLineControls(mixer, controls, flags);
+    }
+    MMRESULT GetControlDetails(HMIXEROBJ mixer, MIXERCONTROLDETAILS* details, DWORD flags) override {
+        return Card().GetControlDetails(mixer, details, flags);
+    }
+    MMRESULT SetControlDetails(HMIXEROBJ mixer, MIXERCONTROLDETAILS* details, DWORD flags) override {
+        writes.push_back(details->dwControlID);
+        return Card().SetControlDetails(mixer, details, flags);
+    }
+
+private:
+    static IMixerApi& Card() { return sim::SimulatedMixerApi(); }
+};
+
+// A card whose driver raises a change for every write, also for a value
+// that did not change: the pages hear of their own writes at once.
+class EchoTest : public PagesFixture {
+protected:
+    void SetUp() override {
+        StartSharedCard(sim::Edition::Quintor, &log_);
+        const ToolRun echo = RunCardTool(sim::Edition::Quintor, "echo on");
+        ASSERT_EQ(echo.exitCode, 0u) << echo.output;
+        ShowSheet();
+        ASSERT_TRUE(Sheet().SetActivePage(&Playback()));
+        fw::Application::PumpPending();
+        log_.writes.clear();
+        sim::ClearDriverRequests();
+    }
+    // Every message the writes raised, and then some.
+    void Settle() { PumpUntil([] { return false; }, 400); }
+    size_t WritesOf(DWORD controlId) const {
+        return static_cast<size_t>(std::count(log_.writes.begin(), log_.writes.end(), controlId));
+    }
+    HWND PlaybackItem(int id) { return ::GetDlgItem(Playback().Handle(), id); }
+
+    WriteLog log_;
+};
+
+// Each step of a drag is written once; the echo of each reaches the slider,
+// which stays where the user put it, and sends nothing more to the card or
+// its driver.
+TEST_F(EchoTest, ADraggedSliderWritesEachStepOnceAndStaysWhereItWasPut) {
+    ASSERT_TRUE(sim::ChangeEcho());
+    CMixerSliderEx& master = Playback().Slider(0);
+    const DWORD control = master.CMixerLink::ControlId();
+    HWND slider = master.MainSlider()->Handle();
+    const int range = static_cast<int>(::SendMessageA(slider, TBM_GETRANGEMAX, 0, 0));
+    ASSERT_GT(range, 8);
+    const int steps[] = {range / 8, range / 4, range / 2, range / 2 + 1};
+    for (int position : steps) {
+        ::SendMessageA(slider, TBM_SETPOS, TRUE, position);
+        ::SendMessageA(master.Handle(), WM_VSCROLL, MAKEWPARAM(TB_THUMBTRACK, static_cast<WORD>(position)),
+                       reinterpret_cast<LPARAM>(slider));
+        fw::Application::PumpPending();
+    }
+    ::SendMessageA(master.Handle(), WM_VSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+    Settle();
+    // Four steps and the end of the drag, each written once.
+    EXPECT_EQ(WritesOf(control), 5u);
+    EXPECT_EQ(log_.writes.size(), 5u) << "no other control is written";
+    EXPECT_EQ(SliderPosition(master), range / 2 + 1);
+    const std::vector<LONG> value = sim::ControlValues(0, control);
+    ASSERT_EQ(value.size(), 2u);
+    EXPECT_EQ(value[0], value[1]);
+    EXPECT_LT(value[0], 0x8000) << "below the middle of the control's span";
+    EXPECT_TRUE(sim::DriverRequests().empty()) << sim::DriverRequests().size() << " driver requests";
+}
+
+// A switch clicked on a page is written once, and its echo leaves it as the
+// user set it.
+TEST_F(EchoTest, AClickedMuteIsWrittenOnceAndStaysSet) {
+    HWND mute = PlaybackItem(1240);
+    ASSERT_FALSE(Checked(mute));
+    ::SendMessageA(mute, BM_CLICK, 0, 0);
+    Settle();
+    EXPECT_TRUE(Checked(mute));
+    EXPECT_EQ(log_.writes.size(), 1u);
+    EXPECT_EQ(sim::ControlValues(0, log_.writes.empty() ? 0 : log_.writes[0]), std::vector<LONG>{1});
+    EXPECT_TRUE(sim::DriverRequests().empty()) << sim::DriverRequests().size() << " driver requests";
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ TEST_F(MidiPageTest, CustomSetWithoutAFileAsksForOneAndTheDriverLoadsItsWholePat
     EXPECT_EQ(StoredText("OverrideSetFilename"), path);
     EXPECT_EQ(StoredText("OverrideSetFilename0"), path);
     EXPECT_EQ(Stored("OverrideDefaultSet"), 1u);
-    EXPECT_EQ(sim::SimulatedDriverState().sampleSet, path);
+    EXPECT_EQ(std::string(sim::SimulatedDriverState().sampleSet), path);
 
     // Back to the default set, with no dialog; the file stays named.
     {
@@ -263,7 +263,7 @@ TEST_F(MidiPageTest, CustomSetWithoutAFileAsksForOneAndTheDriverLoadsItsWholePat
         Click(kDefaultSet);
         EXPECT_EQ(FileDialogAnswer::Answered(), 0);
     }
-    EXPECT_EQ(sim::SimulatedDriverState().sampleSet, "");
+    EXPECT_EQ(std::string(sim::SimulatedDriverState().sampleSet), "");
     EXPECT_EQ(Stored("OverrideDefaultSet"), 0u);
     EXPECT_EQ(TextOf(Item(kSetFile)), "Grand Piano Set.dls");
 
@@ -277,7 +277,7 @@ TEST_F(MidiPageTest, CustomSetWithoutAFileAsksForOneAndTheDriverLoadsItsWholePat
     EXPECT_EQ(TextOf(Item(kSetFile)), "Strings.dls");
     EXPECT_TRUE(Checked(Item(kDefaultSet)));
     EXPECT_EQ(StoredText("OverrideSetFilename"), other);
-    EXPECT_EQ(sim::SimulatedDriverState().sampleSet, "");
+    EXPECT_EQ(std::string(sim::SimulatedDriverState().sampleSet), "");
 }
 
 TEST_F(MidiPageTest, ASetFileThatIsGoneIsShownAndChosenAgainThroughTheDialog) {
@@ -309,7 +309,7 @@ TEST_F(MidiPageTest, ARefusingDriverLeavesThePageShowingTheCardsRealState) {
     EXPECT_TRUE(Checked(Item(kDefaultSet)));
     EXPECT_FALSE(Checked(Item(kCustomSet)));
     EXPECT_EQ(Stored("OverrideDefaultSet"), 0u);
-    EXPECT_EQ(sim::SimulatedDriverState().sampleSet, "");
+    EXPECT_EQ(std::string(sim::SimulatedDriverState().sampleSet), "");
 
     Click(kResident);
     EXPECT_FALSE(Checked(Item(kResident)));

@@ -42,12 +42,12 @@ void PagesFixture::StopCard() {
     }
 }
 
-void PagesFixture::StartSharedCard(sim::Edition edition) {
+void PagesFixture::StartSharedCard(sim::Edition edition, IMixerApi* mixerApi) {
     StopCard();
     ASSERT_TRUE(sim::ConnectSharedCard(edition));
     shared_ = true;
     ASSERT_TRUE(sim::ResetSharedCard());
-    mixer_ = std::make_unique<CCardMixer>(sim::SimulatedDriverIo(), sim::SimulatedMixerApi());
+    mixer_ = std::make_unique<CCardMixer>(sim::SimulatedDriverIo(), mixerApi ? *mixerApi : sim::SimulatedMixerApi());
     ASSERT_TRUE(mixer_->CreateMixer());
 }
 

@@ -47,8 +47,9 @@ protected:
     PagesFixture();
     ~PagesFixture() override;
 
-    // The machine's card of the edition, at its factory state.
-    void StartSharedCard(sim::Edition edition);
+    // The machine's card of the edition, at its factory state. The program
+    // reaches the card's mixer through `mixerApi` when one is given.
+    void StartSharedCard(sim::Edition edition, IMixerApi* mixerApi = nullptr);
     // A card of this process: the devices, and the edition's driver (whose
     // capabilities decide the layouts), with or without four-speaker output.
     // The program reaches the driver through `driverIo` when one is given.

@@ -1,7 +1,8 @@
 // Prints what the shared card costs a request: reading and writing a control
 // on a card of this process alone and on the machine's shared card (mutex,
-// values read in, and for a write the state kept in the registry), and one
-// driver request on each.
+// values read in, and for a write the state marked for its write-back), and
+// one driver request on each; and how often a drag of 100 steps writes the
+// shared card's state back to the registry.
 #include <windows.h>
 
 #include <cstdio>
@@ -55,6 +56,40 @@ void MeasureCard(const char* name) {
     });
 }
 
+// 100 writes in a row, as fast as a drag sends them, and the write-backs
+// they cost until the card is idle again.
+void MeasureDragWriteBacks() {
+    IMixerApi& api = sim::SimulatedMixerApi();
+    HMIXER mixer = nullptr;
+    api.Open(&mixer, 0, 0, 0, CALLBACK_NULL);
+    LONG values[2] = {};
+    MIXERCONTROLDETAILS details{};
+    details.cbStruct = sizeof details;
+    details.dwControlID = kMasterVolume;
+    details.cChannels = 2;
+    details.cbDetails = sizeof(LONG);
+    details.paDetails = values;
+    sim::SharedCard* card = sim::SharedCard::Get();
+    auto writeBacks = [card] {
+        sim::SharedCard::Lock lock(card);
+        return card->Memory().writeBacks;
+    };
+    card->WriteBack();
+    const DWORD before = writeBacks();
+    const ULONGLONG start = GetTickCount64();
+    for (LONG step = 1; step <= 100; ++step) {
+        values[0] = values[1] = step * 500;
+        api.SetControlDetails(reinterpret_cast<HMIXEROBJ>(mixer), &details,
+                              MIXER_OBJECTF_HMIXER | MIXER_SETCONTROLDETAILSF_VALUE);
+    }
+    const ULONGLONG drag = GetTickCount64() - start;
+    const DWORD during = writeBacks() - before;
+    Sleep(3 * sim::SharedCard::kWriteBackDelay);
+    std::printf("a drag of 100 steps (%llu ms): %lu write-backs during it, %lu once the card is idle\n", drag,
+                static_cast<unsigned long>(during), static_cast<unsigned long>(writeBacks() - before));
+    api.Close(mixer);
+}
+
 }  // namespace
 
 int main() {
@@ -65,6 +100,7 @@ int main() {
     MeasureCard("card of this process alone");
     if (!sim::ConnectSharedCard(sim::Edition::Quintor)) return 1;
     MeasureCard("the machine's shared card");
+    MeasureDragWriteBacks();
     sim::ResetSharedCard();
     sim::InstallDevices({});
     sim::ResetDriver(sim::Edition::Quintor);

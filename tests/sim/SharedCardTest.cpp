@@ -5,10 +5,12 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "RegistryTree.h"
 #include "driver/DriverIo.h"
 #include "driver/PropertyChannel.h"
@@ -181,6 +183,7 @@ TEST_F(SharedCardTest, TheCardKeepsItsStateWhenEveryProcessHasEnded) {
     signal.present = true;
     signal.sampleRate = 44100;
     sim::SetSpdifInput(signal);
+    sim::SharedCard::Get()->WriteBack();
     EXPECT_TRUE(testreg::Read(std::string(sim::kSharedCardKey) + "\\Quintor", "Mixer").present);
 
     sim::RestartSharedCard();
@@ -202,10 +205,12 @@ TEST_F(SharedCardTest, TheCardKeepsItsStateWhenEveryProcessHasEnded) {
 
 TEST_F(SharedCardTest, KeptValuesTheCardWouldRefuseAreNotTaken) {
     ASSERT_TRUE(sim::SetControlFromOutside(0, kWaveVolume, {700, 800}));
+    sim::SharedCard::Get()->WriteBack();
     const std::string key = std::string(sim::kSharedCardKey) + "\\Quintor";
     testreg::Stored kept = testreg::Read(key, "Mixer");
-    ASSERT_EQ(kept.data.size(), sizeof(sim::SharedMixerValues));
-    auto* values = reinterpret_cast<sim::SharedMixerValues*>(kept.data.data());
+    const size_t header = sizeof(sim::KeptBlockHeader);
+    ASSERT_EQ(kept.data.size(), header + sizeof(sim::SharedMixerValues));
+    auto* values = reinterpret_cast<sim::SharedMixerValues*>(kept.data.data() + header);
     values->values[0][0] = 70000;  // Master Volume above its maximum
     values->values[0][1] = 70000;
     values->values[1][0] = 1;      // Master Mute: any boolean is taken as 0 or 1
@@ -216,10 +221,28 @@ TEST_F(SharedCardTest, KeptValuesTheCardWouldRefuseAreNotTaken) {
     EXPECT_EQ(sim::ControlValues(0, kMasterMute), std::vector<LONG>{1});
     EXPECT_EQ(sim::ControlValues(0, kWaveVolume), (std::vector<LONG>{700, 800}));
 
-    kept.data.resize(kept.data.size() - 4);  // a block of another layout is ignored whole
-    testreg::WriteBinary(key, "Mixer", kept.data);
-    sim::RestartSharedCard();
-    EXPECT_EQ(sim::ControlValues(0, kWaveVolume), (std::vector<LONG>{0xC000, 0xC000}));
+    // A block of another layout is dropped whole: one of another size, one
+    // of this size whose header names another version or size, and the
+    // block without a header as the previous layout wrote it.
+    auto versioned = [&kept](DWORD version, DWORD size) {
+        std::vector<BYTE> block = kept.data;
+        const sim::KeptBlockHeader other{version, size};
+        std::memcpy(block.data(), &other, sizeof other);
+        return block;
+    };
+    const std::vector<BYTE> others[] = {
+        std::vector<BYTE>(kept.data.begin(), kept.data.end() - 4),
+        versioned(sim::kSharedLayoutVersion - 1, sizeof(sim::SharedMixerValues)),
+        versioned(sim::kSharedLayoutVersion, sizeof(sim::SharedMixerValues) - 8),
+        std::vector<BYTE>(kept.data.begin() + header, kept.data.end()),
+    };
+    for (const std::vector<BYTE>& other : others) {
+        ASSERT_TRUE(sim::SetControlFromOutside(0, kWaveVolume, {700, 800}));
+        sim::SharedCard::Get()->WriteBack();
+        testreg::WriteBinary(key, "Mixer", other);
+        sim::RestartSharedCard();
+        EXPECT_EQ(sim::ControlValues(0, kWaveVolume), (std::vector<LONG>{0xC000, 0xC000})) << other.size();
+    }
 }
 
 TEST_F(SharedCardTest, TheSpdifSignalAndTheCapabilitiesAreSwitchedFromOutside) {
@@ -363,6 +386,155 @@ TEST_F(SharedCardTest, EveryOpenHandleHearsAChangeHoweverManyAreOpen) {
     EXPECT_GT(windows.back()->heard, 0) << "the last handle opened";
     for (HMIXER handle : handles) EXPECT_EQ(sim::SimulatedMixerApi().Close(handle), MMSYSERR_NOERROR);
     for (const auto& window : windows) DestroyWindow(window->Handle());
+}
+
+// The master volume's values in the kept "Mixer" block of the registry, or
+// none when there is no block of this layout.
+std::vector<LONG> KeptMasterVolume() {
+    const testreg::Stored kept = testreg::Read(std::string(sim::kSharedCardKey) + "\\Quintor", "Mixer");
+    if (kept.data.size() != sizeof(sim::KeptBlockHeader) + sizeof(sim::SharedMixerValues)) return {};
+    sim::SharedMixerValues values;
+    std::memcpy(&values, kept.data.data() + sizeof(sim::KeptBlockHeader), sizeof values);
+    return {values.values[0][0], values.values[0][1]};
+}
+
+DWORD WriteBacks() {
+    sim::SharedCard* card = sim::SharedCard::Get();
+    sim::SharedCard::Lock lock(card);
+    return card->Memory().writeBacks;
+}
+
+// A slider drag writes the control at every step; the registry is written
+// back after the steps, not at each of them, and no later than the card's
+// write-back delay after the last one.
+TEST_F(SharedCardTest, ADragOfManyStepsIsWrittenBackOnceAfterItsSteps) {
+    CMixerDevice mixer{sim::SimulatedMixerApi()};
+    ASSERT_TRUE(mixer.Open("Quintor 5.1+", 1, 104));
+    const DWORD before = WriteBacks();
+    const ULONGLONG start = GetTickCount64();
+    for (DWORD step = 1; step <= 100; ++step) ASSERT_TRUE(mixer.SetValue(kMasterVolume, step * 300, step * 200));
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    // At most one timer's write-back for each delay the steps took.
+    EXPECT_LE(WriteBacks() - before, 1 + elapsed / sim::SharedCard::kWriteBackDelay) << elapsed << " ms";
+
+    const ULONGLONG deadline = GetTickCount64() + 10 * sim::SharedCard::kWriteBackDelay;
+    while (KeptMasterVolume() != std::vector<LONG>{30000, 20000} && GetTickCount64() < deadline) Sleep(20);
+    EXPECT_EQ(KeptMasterVolume(), (std::vector<LONG>{30000, 20000})) << "the last step is written back by itself";
+    const ToolRun run = RunTool("list");
+    EXPECT_NE(run.output.find("changes waiting: no"), std::string::npos) << run.output;
+    EXPECT_LE(WriteBacks() - before, 2 + elapsed / sim::SharedCard::kWriteBackDelay);
+}
+
+// Another program on the card is ended by force after a change (no
+// write-back of its own): the mapping this process holds keeps the change,
+// and this process writes it back.
+TEST_F(SharedCardTest, AChangeOfAKilledProcessIsKeptByTheNextWriteBack) {
+    const std::string eventName = "Local\\BravaCardChild." + std::to_string(GetCurrentProcessId());
+    HANDLE changed = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+    ASSERT_NE(changed, nullptr);
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::vector<char> environment = fwtest::EnvironmentWith("BRAVA_CARD_CHILD_EVENT", eventName.c_str());
+    fwtest::ChildProcess child;
+    ASSERT_TRUE(child.Start(self, "--gtest_filter=SharedCardChild.*", &environment));
+    const bool signalled = WaitForSingleObject(changed, 30000) == WAIT_OBJECT_0;
+    TerminateProcess(child.Handle(), 9);
+    child.WaitForExit(10000);
+    CloseHandle(changed);
+    ASSERT_TRUE(signalled) << "the child changed the card";
+
+    // The next request of this process takes on the write-back that the
+    // killed process owed.
+    EXPECT_EQ(sim::ControlValues(0, kMasterVolume), (std::vector<LONG>{3333, 4444}));
+    const ULONGLONG deadline = GetTickCount64() + 10 * sim::SharedCard::kWriteBackDelay;
+    while (KeptMasterVolume() != std::vector<LONG>{3333, 4444} && GetTickCount64() < deadline) Sleep(20);
+    EXPECT_EQ(KeptMasterVolume(), (std::vector<LONG>{3333, 4444}));
+    // ... and it is what the card starts from.
+    sim::RestartSharedCard();
+    EXPECT_EQ(sim::ControlValues(0, kMasterVolume), (std::vector<LONG>{3333, 4444}));
+    EXPECT_EQ(Receiver().first, 1u | 32000u << 12);
+}
+
+// The child of the test above: changes the card, says so and waits to be ended.
+TEST(SharedCardChild, ChangesTheCardAndWaits) {
+    char eventName[128] = {};
+    if (GetEnvironmentVariableA("BRAVA_CARD_CHILD_EVENT", eventName, sizeof eventName) == 0)
+        GTEST_SKIP() << "run by AChangeOfAKilledProcessIsKeptByTheNextWriteBack only";
+    ASSERT_TRUE(sim::ConnectSharedCard(sim::Edition::Quintor));
+    ASSERT_TRUE(sim::SetControlFromOutside(0, kMasterVolume, {3333, 4444}));
+    sim::SpdifInputSignal signal;
+    signal.present = true;
+    signal.sampleRate = 32000;
+    sim::SetSpdifInput(signal);
+    HANDLE changed = OpenEventA(EVENT_MODIFY_STATE, FALSE, eventName);
+    ASSERT_NE(changed, nullptr);
+    SetEvent(changed);
+    Sleep(60000);
+}
+
+// The equalizer's switch and tables and the loaded sample set belong to the
+// card: another program on it reads them as this one set them.
+TEST_F(SharedCardTest, TheEqualizerAndTheSampleSetAreTheCardsForEveryProcess) {
+    const std::string set = kCs461x + "\\Algorithms\\Equalization\\48000\\10-Bands\\CurrentSet";
+    const std::vector<BYTE> gains{6, 0, 0xFA, 10, 6, 0xF6, 0, 0, 0, 1};
+    std::vector<BYTE> frequencies, bandwidths;
+    for (WORD f : {31, 62, 125, 250, 500, 1000, 2000, 4000, 8000, 16000}) {
+        frequencies.push_back(static_cast<BYTE>(f));
+        frequencies.push_back(static_cast<BYTE>(f >> 8));
+        bandwidths.push_back(static_cast<BYTE>(f / 2));
+        bandwidths.push_back(static_cast<BYTE>((f / 2) >> 8));
+    }
+    testreg::WriteBinary(set, "GainTable", gains);
+    testreg::WriteBinary(set, "FrequencyTable", frequencies);
+    testreg::WriteBinary(set, "BandwidthTable", bandwidths);
+    testreg::WriteNumber(kCs461x + "\\Algorithms\\WaveTable", "OverrideDefaultSet", 1);
+    testreg::WriteString(kCs461x + "\\Algorithms\\WaveTable", "OverrideSetFilename", "C:\\Sets\\Strings.dls");
+    ASSERT_TRUE(channel_.Command(SFCMD_EQ_RELOAD));
+    ASSERT_TRUE(channel_.Command(SFCMD_EQ_ON));
+    ASSERT_TRUE(channel_.Command(SFCMD_SAMPLE_RESIDENT, 1));
+
+    const ToolRun run = RunTool("list");
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    for (const char* shown : {"equalizer on, 10 bands (reloaded 1 times)", "gains 6 0 -6 10 6 -10 0 0 0 1\r\n",
+                              "frequencies 31 62 125 250 500 1000 2000 4000 8000 16000\r\n",
+                              "bandwidths 15 31 62 125 250 500 1000 2000 4000 8000\r\n",
+                              "sample set: C:\\Sets\\Strings.dls (loaded 1 times)"})
+        EXPECT_NE(run.output.find(shown), std::string::npos) << shown << "\n" << run.output;
+
+    // And they are kept: the card starts again with them.
+    ASSERT_TRUE(channel_.Command(SFCMD_EQ_OFF));
+    testreg::DeleteTree(kCs461x + "\\Algorithms\\Equalization");
+    sim::RestartSharedCard();
+    const sim::DriverState state = sim::CurrentDriverState();
+    EXPECT_FALSE(state.eqEnabled);
+    EXPECT_EQ(state.eqGains[2], -6);
+    EXPECT_EQ(state.eqFrequencies[9], 16000);
+    EXPECT_STREQ(state.sampleSet, "C:\\Sets\\Strings.dls");
+}
+
+// The echo switch, set by another program: every write of a control posts a
+// change message, also one that leaves the values as they were, until the
+// switch is off again (or the card is reset).
+TEST_F(SharedCardTest, WithTheEchoSwitchOnAnUnchangedWriteIsPostedToo) {
+    CMixerDevice mixer{sim::SimulatedMixerApi()};
+    ASSERT_TRUE(mixer.Open("Quintor 5.1+", 1, 104));
+    CountingLink link;
+    ASSERT_TRUE(mixer.AddListener(kMasterMute, &link));
+    struct Case {
+        const char* echo;  // the tool's command first, null for none
+        bool posted;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"echo on", true}, Case{"echo off", false},
+                          Case{"echo on", true}, Case{"reset", false}}) {
+        if (c.echo != nullptr) ASSERT_EQ(RunTool(c.echo).exitCode, 0u) << c.echo;
+        fw::Application::PumpPending();
+        link.changes.clear();
+        ASSERT_TRUE(sim::SetControlFromOutside(0, kMasterMute, {0}));  // as it is
+        EXPECT_EQ(WaitForChange(link, kMasterMute, 500), c.posted) << (c.echo ? c.echo : "(start)");
+        EXPECT_EQ(sim::ChangeEcho(), c.posted);
+    }
+    EXPECT_EQ(RunTool("echo maybe").exitCode, 2u);
+    mixer.RemoveListener(kMasterMute, &link);
 }
 
 // The start-up helper hands the card named by the environment to the seams.

@@ -5,7 +5,7 @@ if(TARGET sim_card)
         SOURCES
             ${CMAKE_CURRENT_LIST_DIR}/DriverFileTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/SharedCardTest.cpp
-        LIBS sim_card framework test_support version
+        LIBS sim_card framework test_support test_process version
         LOCKS simulated_card driver_key)
     target_compile_definitions(sim_card_tests PRIVATE SIMCARD_EXE="$<TARGET_FILE:simcard>")
     add_dependencies(sim_card_tests simcard sim_driver_file)
