@@ -7,11 +7,11 @@
 
 namespace {
 
-// The bitmap selected into a fresh memory DC for one drawing call. The DC is
-// made compatible with the screen, not with the target: Wine makes a blit from
-// a DC compatible with another memory DC some fifty times slower.
-// The bitmap's own DC when it is held (see CCoolBitmap::Hold), else a memory
-// DC with the bitmap selected for the scope.
+// The DC a drawing call copies from: the bitmap's own DC when it is held (see
+// CCoolBitmap::Hold), else the bitmap selected into a fresh memory DC for the
+// call. The DC is made compatible with the screen, not with the target: Wine
+// makes a blit from a DC compatible with another memory DC some fifty times
+// slower.
 class SourceDC {
 public:
     SourceDC(HBITMAP bitmap, HDC held)

@@ -63,9 +63,10 @@ public:
     // every meter step: selecting a bitmap into a DC is a trip through the
     // display driver (under Wine's X11 driver dearer than the copy itself).
     // The DC stays until the bitmap is released or replaced, or is selected
-    // elsewhere (a CCoolLayerScope or a Draw takes it out first). Null where
-    // the bitmap parks between uses or no DC can be had. Whoever draws
-    // through it leaves the DC's state (clipping, origin, objects) as found.
+    // elsewhere (a CCoolLayerScope takes it out first; the Draw calls copy
+    // from it). Null where the bitmap parks between uses or no DC can be
+    // had. Whoever draws through it leaves the DC's state (clipping, origin,
+    // objects) as found.
     HDC Hold();
     void Unhold();
 

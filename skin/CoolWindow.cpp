@@ -43,18 +43,23 @@ void CCoolWindowCore::PaintThrough(HDC target, const RECT* area, bool changesOnl
         }
         if (!fresh) backBuffer_.Release();
     }
-    // A frame of changes only (a meter step, many a second) draws in the
-    // buffer's own DC: no DC to make and no bitmap to select.
-    HDC held = changesOnly && !fresh ? backBuffer_.Hold() : nullptr;
-    if (held != nullptr) {
-        CCoolDC memory(held);
+    // Renders into the buffer (selected in `memory`) and copies what the
+    // paint asks for, or only what changed, to the target.
+    auto renderAndPresent = [&](CCoolDC& memory) {
         presentLimited_ = false;
         Render(memory, client);
         RECT copy = client;
-        if (presentLimited_) ::IntersectRect(&copy, &presented_, &client);
+        if (area != nullptr) ::IntersectRect(&copy, area, &client);
+        if (presentLimited_ && changesOnly) ::IntersectRect(&copy, &presented_, &client);
         presentLimited_ = false;
-        ::BitBlt(target, copy.left, copy.top, copy.right - copy.left, copy.bottom - copy.top, held, copy.left,
-                 copy.top, SRCCOPY);
+        ::BitBlt(target, copy.left, copy.top, copy.right - copy.left, copy.bottom - copy.top, memory.Handle(),
+                 copy.left, copy.top, SRCCOPY);
+    };
+    // A frame of changes only (a meter step, many a second) draws in the
+    // buffer's own DC: no DC to make and no bitmap to select.
+    if (HDC held = changesOnly && !fresh ? backBuffer_.Hold() : nullptr) {
+        CCoolDC memory(held);
+        renderAndPresent(memory);
         return;
     }
     if (!backBuffer_.IsEmpty()) {
@@ -64,14 +69,7 @@ void CCoolWindowCore::PaintThrough(HDC target, const RECT* area, bool changesOnl
             CCoolLayerScope layer(memory, backBuffer_);
             if (layer) {
                 if (fresh) OnFreshTarget();
-                presentLimited_ = false;
-                Render(memory, client);
-                RECT copy = client;
-                if (area != nullptr) ::IntersectRect(&copy, area, &client);
-                if (presentLimited_ && changesOnly) ::IntersectRect(&copy, &presented_, &client);
-                presentLimited_ = false;
-                ::BitBlt(target, copy.left, copy.top, copy.right - copy.left, copy.bottom - copy.top,
-                         memory.Handle(), copy.left, copy.top, SRCCOPY);
+                renderAndPresent(memory);
                 return;
             }
         }
