@@ -87,7 +87,9 @@ bool CCoolPropertyPage::TakeSheetLight() {
 
 bool CCoolPropertyPage::OnSetActive() {
     if (!CCoolWindow<fw::PropertyPage>::OnSetActive()) return false;
-    ::EnumChildWindows(Handle(), &GiveHoverPeriod, static_cast<LPARAM>(comboBoxHoverPeriod_));
+    // Boxes start with the skin's period: only another one is handed out.
+    if (comboBoxHoverPeriod_ != kHoverPeriod)
+        ::EnumChildWindows(Handle(), &GiveHoverPeriod, static_cast<LPARAM>(comboBoxHoverPeriod_));
     active_ = true;
     SeenChanged();
     return true;
