@@ -9,11 +9,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "FileContent.h"
 #include "pages/EqCurveFile.h"
 #include "pages/EqCurveFit.h"
 
@@ -30,16 +29,7 @@ std::vector<Band> CardBands() {
     return bands;
 }
 
-std::string Example(const std::string& name) {
-    char path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    folder.resize(folder.find_last_of('\\') + 1);
-    std::ifstream in(folder + "eq-examples\\" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+std::string Example(const std::string& name) { return fwtest::ReadAll(fwtest::NextToProgram("eq-examples\\" + name)); }
 
 Curve Read(const std::string& text) {
     Curve curve;

@@ -6,12 +6,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "FileContent.h"
 #include "FuzzEngine.h"
 #include "pages/EqCurveFile.h"
 #include "pages/EqCurveFit.h"
@@ -24,13 +23,6 @@ std::vector<eqcurve::Band> bands;
 // too large, read and fitted.
 int reached[4] = {};
 
-std::string ExampleFolder() {
-    char path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1) + "eq-examples\\";
-}
-
 void SetUp() {
     const int frequencies[] = {20, 75, 135, 250, 500, 1000, 2000, 4000, 8000, 16000};
     const int widths[] = {15, 55, 95, 175, 350, 700, 1400, 2800, 5600, 11200};
@@ -41,11 +33,9 @@ void SetUp() {
     const char* const files[] = {"headphone-parametric.txt", "room-graphic.txt", "beyond-range.txt",
                                  "off-and-comments.txt", "odd-spacing.txt", "fixed-band.txt", "decimal-comma.txt"};
     for (const char* name : files) {
-        std::ifstream in(ExampleFolder() + name, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        if (bytes.str().empty()) fuzz::Fail(std::string("example file missing: ") + name);
-        seeds.push_back(bytes.str());
+        std::string bytes = fwtest::ReadAll(fwtest::NextToProgram(std::string("eq-examples\\") + name));
+        if (bytes.empty()) fuzz::Fail(std::string("example file missing: ") + name);
+        seeds.push_back(std::move(bytes));
     }
     // What the program writes itself, and the other kinds and forms of lines.
     const std::vector<int> gains = {10, -10, 3, 0, -4, 7, -1, 2, -6, 10};

@@ -10,12 +10,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AppletSheetRig.h"
+#include "FileContent.h"
 #include "GuiObjectCount.h"
 #include "PagesFixture.h"
 #include "PixelCanvas.h"
@@ -600,18 +599,12 @@ protected:
     }
     // A copy of example `example` in the temporary folder as `name`.
     std::string Copy(const std::string& example, const std::string& name) {
-        char path[MAX_PATH];
-        const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string folder(path, length);
-        folder.resize(folder.find_last_of('\\') + 1);
-        std::ifstream in(folder + "eq-examples\\" + example, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        EXPECT_FALSE(bytes.str().empty()) << example;
+        const std::string bytes = fwtest::ReadAll(fwtest::NextToProgram("eq-examples\\" + example));
+        EXPECT_FALSE(bytes.empty()) << example;
         char temp[MAX_PATH] = {};
         ::GetTempPathA(sizeof temp, temp);
         const std::string copy = std::string(temp) + name;
-        std::ofstream(copy, std::ios::binary) << bytes.str();
+        fwtest::WriteAll(copy, bytes);
         files_.push_back(copy);
         return copy;
     }
@@ -720,9 +713,9 @@ TEST_F(EqCurvePageTest, AFileThatCannotBeReadChangesNothing) {
     ::GetTempPathA(sizeof temp, temp);
     const std::string missing = std::string(temp) + "no-such-curve.txt";
     const std::string empty = Copy("decimal-comma.txt", "empty.txt");
-    std::ofstream(empty, std::ios::binary | std::ios::trunc) << "# nothing here\r\n";
+    fwtest::WriteAll(empty, "# nothing here\r\n");
     const std::string large = Copy("decimal-comma.txt", "large.txt");
-    std::ofstream(large, std::ios::binary | std::ios::trunc) << std::string(eqcurve::kMaxFileBytes + 10, '#');
+    fwtest::WriteAll(large, std::string(eqcurve::kMaxFileBytes + 10, '#'));
     struct Case {
         std::string path;
         std::string reason;
@@ -759,10 +752,7 @@ TEST_F(EqCurvePageTest, ExportWritesTheEqualizersOwnCurveWhichImportsAsTheSameGa
     files_.push_back(file);
     ASSERT_TRUE(Eq().ExportCurveFile(file));
     EXPECT_TRUE(boxes_.empty());
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
+    const std::string text = fwtest::ReadAll(file);
     EXPECT_EQ(text.rfind("GraphicEQ: 20 ", 0), 0u) << text;
     EXPECT_EQ(text.substr(text.size() - 14), "; 20000 -1.6\r\n") << text;  // the -10 dB band's skirt
     EXPECT_EQ(std::count(text.begin(), text.end(), ';'), 126);

@@ -18,17 +18,23 @@ namespace {
 
 constexpr DWORD kMasterVolume = 1;
 
-void MeasureCard(const char* name) {
-    IMixerApi& api = sim::SimulatedMixerApi();
-    HMIXER mixer = nullptr;
-    api.Open(&mixer, 0, 0, 0, CALLBACK_NULL);
-    LONG values[2] = {};
+// The master volume's two channels, read from or written to `values`.
+MIXERCONTROLDETAILS MasterVolume(LONG (&values)[2]) {
     MIXERCONTROLDETAILS details{};
     details.cbStruct = sizeof details;
     details.dwControlID = kMasterVolume;
     details.cChannels = 2;
     details.cbDetails = sizeof(LONG);
     details.paDetails = values;
+    return details;
+}
+
+void MeasureCard(const char* name) {
+    IMixerApi& api = sim::SimulatedMixerApi();
+    HMIXER mixer = nullptr;
+    api.Open(&mixer, 0, 0, 0, CALLBACK_NULL);
+    LONG values[2] = {};
+    MIXERCONTROLDETAILS details = MasterVolume(values);
     const DWORD flags = MIXER_OBJECTF_HMIXER;
     std::printf("%s\n", name);
     bench::Measure("  read the master volume", 20000, [&] {
@@ -63,12 +69,7 @@ void MeasureDragWriteBacks() {
     HMIXER mixer = nullptr;
     api.Open(&mixer, 0, 0, 0, CALLBACK_NULL);
     LONG values[2] = {};
-    MIXERCONTROLDETAILS details{};
-    details.cbStruct = sizeof details;
-    details.dwControlID = kMasterVolume;
-    details.cChannels = 2;
-    details.cbDetails = sizeof(LONG);
-    details.paDetails = values;
+    MIXERCONTROLDETAILS details = MasterVolume(values);
     sim::SharedCard* card = sim::SharedCard::Get();
     auto writeBacks = [card] {
         sim::SharedCard::Lock lock(card);

@@ -10,5 +10,7 @@ namespace fwtest {
 std::string ReadAll(const std::string& path);
 // Replaces the file's content with `content`.
 void WriteAll(const std::string& path, const std::string& content);
+// The path of a file shipped next to the running test program ("eq-examples\\x.txt").
+std::string NextToProgram(const std::string& relative);
 
 }  // namespace fwtest
