@@ -55,10 +55,11 @@ bool CPanelApp::InitInstance() {
     // An equalizer curve it was given goes to the copy that runs ("Open
     // with" on a second file), which imports it; a preset file does not.
     const std::string& file = commandLine_.FileName();
-    if (HWND running = ::FindWindowA(nullptr, ProductName(sixChannel))) {
-        if (!file.empty() && IsCurveFile(file)) HandOverCurveFile(running, file);
-    }
-    if (!NoOtherCopyRuns(sixChannel)) return false;
+    const bool curve = !file.empty() && IsCurveFile(file);
+    if (!NoOtherCopyRuns(sixChannel, [&](HWND running) {
+            if (curve) HandOverCurveFile(running, file);
+        }))
+        return false;
 
     const bool minimize = commandLine_.HasSwitch("minimize");
 
@@ -84,7 +85,7 @@ bool CPanelApp::InitInstance() {
         ReportUnreadableFile(IDS_PICTURE_LOAD_FAILED, pictures.unreadableBackground, IDS_PICTURE_NOT_BITMAP);
     // An equalizer curve is imported on the EQ page, which tells the outcome.
     // The controls follow a preset through the mixer's change notifications.
-    if (!file.empty() && IsCurveFile(file))
+    if (curve)
         sheet_->ImportCurveFile(file);
     else if (!file.empty() && LoadPresetFile(*mixer_, file) == PresetLoad::kNotOpened)
         ReportUnreadableFile(IDS_PRESET_LOAD_FAILED, file, 0);
