@@ -161,6 +161,10 @@ HWND PropertySheet::TabControl() const {
 
 bool PropertySheet::PreTranslateMessage(MSG& msg) {
     if (!modeless_ || Handle() == nullptr) return false;
+    // Paints and timers are neither navigation nor a way to end the sheet;
+    // the sheet's own handling of each message costs several round trips to
+    // the window server (a child test, its result word, its data lookup).
+    if (msg.message == WM_PAINT || msg.message == WM_TIMER) return false;
     if (!Send(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(&msg))) return false;
     DestroyIfEnded();
     return true;

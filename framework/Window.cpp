@@ -88,6 +88,15 @@ Window::~Window() {
     if (left != nullptr) ::DestroyWindow(left);
 }
 
+bool ShownWithParents(HWND hwnd) {
+    for (HWND at = hwnd; at != nullptr; at = ::GetParent(at)) {
+        const LONG_PTR style = ::GetWindowLongPtrA(at, GWL_STYLE);
+        if (!(style & WS_VISIBLE)) return false;
+        if (!(style & WS_CHILD)) return true;
+    }
+    return hwnd != nullptr;
+}
+
 Window* Window::FromHandle(HWND hwnd) {
     if (hwnd == nullptr) return nullptr;
     Window* found = nullptr;

@@ -29,6 +29,11 @@ constexpr UINT kReflectedNotify = kReflectBase + WM_NOTIFY;    // 0xBC4E
 // id, lParam a text (or 0); the main window shows it in its status bar.
 constexpr UINT kSetMessageString = 0x0362;
 
+// Whether the window and every parent up to its top-level window have
+// WS_VISIBLE: IsWindowVisible without its round trip to the window server
+// (the styles of this process's windows are read in the process).
+bool ShownWithParents(HWND hwnd);
+
 class Window {
 public:
     Window() = default;

@@ -5,6 +5,17 @@
 #include "skin/CoolDC.h"
 #include "skin/CoolScheme.h"
 
+namespace {
+
+// A window under a hidden parent (a sheet or page being set up) is painted
+// whole when it is shown; invalidating it now would only cost a round trip
+// to the window server per window.
+void InvalidateIfShown(HWND window) {
+    if (fw::ShownWithParents(window)) ::InvalidateRect(window, nullptr, TRUE);
+}
+
+}  // namespace
+
 POINT ChildLightPoint(const RECT& child, int parentWidth, int parentHeight, POINT parentLight) {
     const LONG cx = (child.left + child.right) / 2;
     const LONG cy = (child.top + child.bottom) / 2;
@@ -58,7 +69,7 @@ bool CCoolScheme::HandleContainerMessage(HWND window, UINT msg, WPARAM w, LPARAM
             return true;
         }
         PropagateScheme(window);
-        ::InvalidateRect(window, nullptr, TRUE);
+        InvalidateIfShown(window);
     }
     return true;
 }
@@ -94,7 +105,7 @@ void CCoolScheme::HandOverScheme(HWND child, POINT light, int style) const {
     if (held->propagationPending_) {
         held->propagationPending_ = false;
         held->PropagateScheme(child);
-        ::InvalidateRect(child, nullptr, TRUE);
+        InvalidateIfShown(child);
     }
 }
 
@@ -109,7 +120,7 @@ void CCoolScheme::PropagateScheme(HWND parent) {
         ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
         HandOverScheme(child, ChildLightPoint(area, client.right - client.left, client.bottom - client.top, light_),
                        style);
-        ::InvalidateRect(child, nullptr, TRUE);
+        InvalidateIfShown(child);
     }
 }
 

@@ -271,6 +271,26 @@ TEST(Window, ScrollOfAChildTrackbarIsReflectedToItsObject) {
     EXPECT_GT(slider.Pos(), 0);
 }
 
+TEST(Window, ShownWithParentsAgreesWithIsWindowVisibleAlongAChain) {
+    fw::Scoped<ProbeWindow> top, middle, leaf;
+    ASSERT_TRUE(top.Create("top", WS_OVERLAPPEDWINDOW));
+    ASSERT_TRUE(middle.Create("middle", WS_CHILD | WS_VISIBLE, 0, top.Handle(), 0, 0, 50, 50));
+    ASSERT_TRUE(leaf.Create("leaf", WS_CHILD | WS_VISIBLE, 0, middle.Handle(), 0, 0, 20, 20));
+    struct Step {
+        int showTop, showMiddle, showLeaf;
+    };
+    for (const Step& step : {Step{SW_HIDE, SW_SHOW, SW_SHOW}, Step{SW_SHOWNA, SW_SHOW, SW_SHOW},
+                             Step{SW_SHOWNA, SW_HIDE, SW_SHOW}, Step{SW_SHOWNA, SW_SHOW, SW_HIDE}}) {
+        ShowWindow(top.Handle(), step.showTop);
+        ShowWindow(middle.Handle(), step.showMiddle);
+        ShowWindow(leaf.Handle(), step.showLeaf);
+        for (HWND window : {top.Handle(), middle.Handle(), leaf.Handle()}) {
+            EXPECT_EQ(fw::ShownWithParents(window), IsWindowVisible(window) != FALSE);
+        }
+    }
+    EXPECT_FALSE(fw::ShownWithParents(nullptr));
+}
+
 TEST(Application, DestroyingTheMainWindowEndsTheMessageLoop) {
     fw::Application application;
     fw::Scoped<ProbeWindow> main;
