@@ -1,23 +1,49 @@
 #include "framework/DrawBatch.h"
 
+#include "framework/Window.h"
+
 namespace fw {
 
 namespace {
 
 thread_local DrawBatch* openBatch = nullptr;
 
+void ReleaseTaken(HWND window, HDC dc) {
+    // A window that is gone took its DCs back itself.
+    if (dc != nullptr && ::IsWindow(window)) ::ReleaseDC(window, dc);
+}
+
 }  // namespace
 
-DrawBatch::DrawBatch() : outermost_(openBatch == nullptr) {
-    if (outermost_) openBatch = this;
+DrawBatch::DrawBatch(DrawBatchKeeper* keeper) : outermost_(openBatch == nullptr), keeper_(keeper) {
+    if (!outermost_) return;
+    openBatch = this;
+    if (keeper_ == nullptr) return;
+    for (const Taken& kept : keeper_->kept_) {
+        if (kept.dc != nullptr && ShownWithParents(kept.window)) {
+            taken_.push_back(kept);
+        } else {
+            ReleaseTaken(kept.window, kept.dc);
+        }
+    }
+    keeper_->kept_.clear();
 }
 
 DrawBatch::~DrawBatch() {
     if (!outermost_) return;
-    for (const Taken& taken : taken_) {
-        if (taken.dc != nullptr) ::ReleaseDC(taken.window, taken.dc);
+    if (keeper_ != nullptr) {
+        keeper_->kept_ = std::move(taken_);
+    } else {
+        for (const Taken& taken : taken_) ReleaseTaken(taken.window, taken.dc);
     }
     openBatch = nullptr;
+}
+
+DrawBatchKeeper::~DrawBatchKeeper() { Release(); }
+
+void DrawBatchKeeper::Release() {
+    for (const DrawBatch::Taken& kept : kept_) ReleaseTaken(kept.window, kept.dc);
+    kept_.clear();
 }
 
 DrawBatch* DrawBatch::Current() { return openBatch; }

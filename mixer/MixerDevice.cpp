@@ -27,6 +27,7 @@ CMixerDevice::CMixerDevice(IMixerApi& api, MixerDeviceOptions options) : api_(ap
 CMixerDevice::~CMixerDevice() {
     if (meterTimer_ != 0) KillTimer(meterTimer_);
     meterTimer_ = 0;
+    meterDCs_.Release();
     Close();
     Destroy();
 }
@@ -235,6 +236,7 @@ bool CMixerDevice::RemoveListener(DWORD controlId, CMixerLink* link) {
     if (meterTimer_ != 0 && meterListeners_.Empty()) {
         KillTimer(meterTimer_);
         meterTimer_ = 0;
+        meterDCs_.Release();
     }
     return true;
 }
@@ -251,8 +253,9 @@ LRESULT CMixerDevice::WindowProc(UINT msg, WPARAM w, LPARAM l) {
 
 bool CMixerDevice::OnTimer(UINT_PTR id) {
     if (id != kMeterTimerId) return false;
-    // Every meter of the poll draws through one DC of its page.
-    fw::DrawBatch batch;
+    // Every meter of the poll draws through one DC of its page, the same
+    // DC from poll to poll.
+    fw::DrawBatch batch(&meterDCs_);
     PollMeters();
     return true;
 }

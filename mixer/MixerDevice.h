@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "framework/DrawBatch.h"
 #include "framework/Window.h"
 #include "mixer/MixerApi.h"
 #include "mixer/MixerBase.h"
@@ -75,4 +76,6 @@ private:
     MixerDeviceOptions options_;
     HMIXER mixer_ = nullptr;
     UINT_PTR meterTimer_ = 0;
+    // The DCs the meters draw through, kept from one poll to the next.
+    fw::DrawBatchKeeper meterDCs_;
 };

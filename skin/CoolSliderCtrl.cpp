@@ -522,7 +522,7 @@ void CAudioSlider::SetLevels(int levelA, int levelB) {
     // in the window is not asked about (under Wine that question costs as much
     // as the whole meter): drawing now is right, and the pending paint redraws
     // the same state.
-    if (!::IsWindowVisible(window)) {
+    if (!fw::ShownWithParents(window)) {
         ::InvalidateRect(window, nullptr, FALSE);
         return;
     }

@@ -94,4 +94,46 @@ TEST(DrawBatch, ChildrenDrawThroughTheParentsDcMovedAndClippedToThemselves) {
     EXPECT_NE(alone.Get(), nullptr);
 }
 
+// A keeper hands the lent DC from one batch to the next; the window system
+// keeps it up to date when a child moves in between, and it goes back once
+// its window is hidden, or at Release.
+TEST(DrawBatch, AKeptDcServesTheNextBatchWhereTheChildNowIsAndGoesBackWhenHidden) {
+    Windows w;
+    fw::DrawBatchKeeper keeper;
+    HDC first = nullptr;
+    {
+        fw::DrawBatch batch(&keeper);
+        fw::ChildDC dc(w.a);
+        ASSERT_TRUE(dc.Borrowed());
+        first = dc.Get();
+    }
+    ASSERT_FALSE(keeper.Empty());
+    ::MoveWindow(w.a, 120, 60, 40, 30, FALSE);
+    {
+        fw::DrawBatch batch(&keeper);
+        fw::ChildDC dc(w.a);
+        ASSERT_TRUE(dc.Borrowed());
+        EXPECT_EQ(dc.Get(), first);
+        FillEverywhere(dc.Get(), kRed);
+    }
+    EXPECT_EQ(w.At(119, 60), kWhite);
+    EXPECT_EQ(w.At(120, 60), kRed);
+    EXPECT_EQ(w.At(159, 89), kRed);
+    EXPECT_EQ(w.At(160, 89), kWhite);
+    EXPECT_EQ(w.At(10, 10), kWhite);
+
+    ::ShowWindow(w.parent, SW_HIDE);
+    { fw::DrawBatch batch(&keeper); }
+    EXPECT_TRUE(keeper.Empty());
+    ::ShowWindow(w.parent, SW_SHOWNA);
+    {
+        fw::DrawBatch batch(&keeper);
+        fw::ChildDC dc(w.b);
+        EXPECT_TRUE(dc.Borrowed());
+    }
+    EXPECT_FALSE(keeper.Empty());
+    keeper.Release();
+    EXPECT_TRUE(keeper.Empty());
+}
+
 }  // namespace
