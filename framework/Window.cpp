@@ -97,6 +97,10 @@ bool ShownWithParents(HWND hwnd) {
     return hwnd != nullptr;
 }
 
+void InvalidateIfShown(HWND hwnd, bool erase) {
+    if (ShownWithParents(hwnd)) ::InvalidateRect(hwnd, nullptr, erase ? TRUE : FALSE);
+}
+
 Window* Window::FromHandle(HWND hwnd) {
     if (hwnd == nullptr) return nullptr;
     Window* found = nullptr;

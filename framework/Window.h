@@ -33,6 +33,10 @@ constexpr UINT kSetMessageString = 0x0362;
 // WS_VISIBLE: IsWindowVisible without its round trip to the window server
 // (the styles of this process's windows are read in the process).
 bool ShownWithParents(HWND hwnd);
+// Invalidates a window that shows; one under a hidden parent (a sheet or page
+// being set up) is painted whole when it is shown, and invalidating it now
+// would only cost a round trip to the window server.
+void InvalidateIfShown(HWND hwnd, bool erase = true);
 
 class Window {
 public:

@@ -148,12 +148,15 @@ bool CMixerSliderEx::Init() {
         secondRect = RECT{client.left, balanceTop, client.right, client.bottom - margin};
         secondStyle = kBalanceStyle;
     }
+    // A slider made now is made where it belongs; an earlier one is moved.
+    const bool hadMain = main_ != nullptr && main_->IsWindow();
     if (!EnsureSlider(main_, kMainSliderId, kVerticalStyle, mainRect)) return false;
-    Place(*main_, mainRect);
+    if (hadMain) Place(*main_, mainRect);
     main_->SetRange(0, steps - 1);
     if (stereo) {
+        const bool hadSecond = second_ != nullptr && second_->IsWindow();
         if (!EnsureSlider(second_, kSecondSliderId, secondStyle, secondRect)) return false;
-        Place(*second_, secondRect);
+        if (hadSecond) Place(*second_, secondRect);
         second_->Enable(true);
         if (separate_) {
             second_->SetRange(0, steps - 1);

@@ -2,6 +2,7 @@
 
 #include "skin/CoolComboBox.h"
 #include "skin/CoolDialog.h"
+#include "skin/CoolPropertySheet.h"
 
 namespace {
 
@@ -68,6 +69,12 @@ bool CCoolPropertyPage::OnInitDialog() {
     TakeSheetLight();
     PropagateScheme(Handle());
     return true;
+}
+
+void CCoolPropertyPage::PropagateScheme(HWND parent) {
+    auto* sheet = dynamic_cast<CCoolPropertySheet*>(fw::Window::FromHandle(Parent()));
+    if (parent == Handle() && sheet != nullptr && sheet->SettingUp()) return;
+    CCoolWindow<fw::PropertyPage>::PropagateScheme(parent);
 }
 
 bool CCoolPropertyPage::TakeSheetLight() {

@@ -38,6 +38,9 @@ public:
     // asked directly, any other parent by message.
     BOOL GetBackgroundBitmap(CCoolBitmap** out) override;
     BOOL GetBackgroundRect(RECT* out) override;
+    // Passes the scheme on to the page's controls, unless the page's sheet is
+    // still being set up and does that for every page at its end.
+    void PropagateScheme(HWND parent) override;
 
 protected:
     // The page came into sight or went out of it: what only serves the eye

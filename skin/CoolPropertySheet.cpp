@@ -64,9 +64,11 @@ bool CCoolPropertySheet::OnInitDialog() {
     if (!wizard) {
         if (HWND tab = Item(kTabControlId)) tab_.Attach(tab);
     }
+    settingUp_ = true;
     const bool result = CCoolContainer<fw::PropertySheet>::OnInitDialog();
     const std::size_t replaced = !SkinsStandardButtons() ? 0 : wizard ? kStandardButtonIds.size() : 4;
     for (std::size_t i = 0; i < replaced; ++i) ReplaceButton(buttons_[i], kStandardButtonIds[i]);
+    settingUp_ = false;
     PropagateScheme(Handle());
     if (tray_.wanted) AddTrayIcon();
     return result;
@@ -152,7 +154,7 @@ void CCoolPropertySheet::PropagateScheme(HWND parent) {
             ::ScreenToClient(page->Handle(), &light);
             page->SetLightPoint(&light);
             page->PropagateScheme(page->Handle());
-            page->Invalidate(true);
+            fw::InvalidateIfShown(page->Handle());
         }
     }
     RECT client = ClientRect();
@@ -164,7 +166,7 @@ void CCoolPropertySheet::PropagateScheme(HWND parent) {
         ::GetWindowRect(child, &area);
         ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&area), 2);
         HandOverScheme(child, ChildLightPoint(area, width, height, LightPoint()), style);
-        ::InvalidateRect(child, nullptr, TRUE);
+        fw::InvalidateIfShown(child);
     }
 }
 

@@ -58,6 +58,10 @@ public:
     // default; the applet's sheet answers none: its translucent children
     // then show no background of the sheet).
     void SetAnswersBackgroundRequests(bool answers) { answersBackground_ = answers; }
+    // While the sheet and its first pages are set up: the sheet hands its
+    // scheme to every page and control once at the end, so a page made now
+    // need not pass it on itself.
+    bool SettingUp() const { return settingUp_; }
     BOOL GetBackgroundBitmap(CCoolBitmap** out) override;
     BOOL GetBackgroundRect(RECT* out) override;
 
@@ -105,6 +109,7 @@ private:
     std::array<StandardButton, 7> buttons_;
     std::unique_ptr<CCoolBitmap> picture_;
     bool answersBackground_ = true;
+    bool settingUp_ = false;
     TrayIconData tray_;
     HMENU trayPopup_ = nullptr;  // while the tray menu is tracked
 };

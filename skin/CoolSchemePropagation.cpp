@@ -5,17 +5,6 @@
 #include "skin/CoolDC.h"
 #include "skin/CoolScheme.h"
 
-namespace {
-
-// A window under a hidden parent (a sheet or page being set up) is painted
-// whole when it is shown; invalidating it now would only cost a round trip
-// to the window server per window.
-void InvalidateIfShown(HWND window) {
-    if (fw::ShownWithParents(window)) ::InvalidateRect(window, nullptr, TRUE);
-}
-
-}  // namespace
-
 POINT ChildLightPoint(const RECT& child, int parentWidth, int parentHeight, POINT parentLight) {
     const LONG cx = (child.left + child.right) / 2;
     const LONG cy = (child.top + child.bottom) / 2;
@@ -69,7 +58,7 @@ bool CCoolScheme::HandleContainerMessage(HWND window, UINT msg, WPARAM w, LPARAM
             return true;
         }
         PropagateScheme(window);
-        InvalidateIfShown(window);
+        fw::InvalidateIfShown(window);
     }
     return true;
 }
@@ -105,7 +94,7 @@ void CCoolScheme::HandOverScheme(HWND child, POINT light, int style) const {
     if (held->propagationPending_) {
         held->propagationPending_ = false;
         held->PropagateScheme(child);
-        InvalidateIfShown(child);
+        fw::InvalidateIfShown(child);
     }
 }
 
@@ -120,7 +109,7 @@ void CCoolScheme::PropagateScheme(HWND parent) {
         ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
         HandOverScheme(child, ChildLightPoint(area, client.right - client.left, client.bottom - client.top, light_),
                        style);
-        InvalidateIfShown(child);
+        fw::InvalidateIfShown(child);
     }
 }
 
