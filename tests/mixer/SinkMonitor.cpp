@@ -65,8 +65,12 @@ bool StartRecorder(const std::string& sink, const std::string& raw, const std::s
     if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         return false;
     }
-    if (process.hProcess != nullptr) CloseHandle(process.hProcess);
-    if (process.hThread != nullptr) CloseHandle(process.hThread);
+    // Wine starts a Unix program without a Windows thread and may leave
+    // whatever its stack held in hThread: closing that could close another
+    // part's handle (seen: winmm's device event). Only handles of the right
+    // kind are closed.
+    if (process.hProcess != nullptr && GetProcessId(process.hProcess) != 0) CloseHandle(process.hProcess);
+    if (process.hThread != nullptr && GetThreadId(process.hThread) != 0) CloseHandle(process.hThread);
     return true;
 }
 
