@@ -64,11 +64,18 @@ bool CCoolPropertySheet::OnInitDialog() {
     if (!wizard) {
         if (HWND tab = Item(kTabControlId)) tab_.Attach(tab);
     }
-    settingUp_ = true;
-    const bool result = CCoolContainer<fw::PropertySheet>::OnInitDialog();
-    const std::size_t replaced = !SkinsStandardButtons() ? 0 : wizard ? kStandardButtonIds.size() : 4;
-    for (std::size_t i = 0; i < replaced; ++i) ReplaceButton(buttons_[i], kStandardButtonIds[i]);
-    settingUp_ = false;
+    bool result = false;
+    {
+        // Cleared however the set-up ends: a page made later passes the scheme on itself.
+        struct SettingUp {
+            bool& flag;
+            explicit SettingUp(bool& f) : flag(f) { flag = true; }
+            ~SettingUp() { flag = false; }
+        } settingUp{settingUp_};
+        result = CCoolContainer<fw::PropertySheet>::OnInitDialog();
+        const std::size_t replaced = !SkinsStandardButtons() ? 0 : wizard ? kStandardButtonIds.size() : 4;
+        for (std::size_t i = 0; i < replaced; ++i) ReplaceButton(buttons_[i], kStandardButtonIds[i]);
+    }
     PropagateScheme(Handle());
     if (tray_.wanted) AddTrayIcon();
     return result;

@@ -107,6 +107,32 @@ TEST_F(SkinnedContainers, PageBackgroundContinuesTheSheets) {
     EXPECT_EQ(sheet->At(light.x, light.y), rig.sheet.Color(clrFaceLight));
 }
 
+// A page made while the sheet sets itself up leaves the scheme to the sheet,
+// which hands it to every control once at its end; a page made later (its
+// tab chosen) passes it on itself. Both end with the sheet's colours.
+TEST_F(SkinnedContainers, ControlsOfPagesMadeAtSetUpAndLaterCarryTheSheetsScheme) {
+    SkinnedSheetRig rig;
+    const COLORREF face = RGB(30, 90, 160), text = RGB(250, 200, 40);
+    rig.sheet.SetColor(clrFace, face);
+    rig.sheet.SetColor(clrText, text);
+    ASSERT_TRUE(rig.Create());
+    EXPECT_FALSE(rig.sheet.SettingUp());
+    ASSERT_TRUE(rig.Page(0).IsWindow());
+    ASSERT_FALSE(rig.Page(1).IsWindow());
+    ASSERT_TRUE(rig.sheet.SetActivePage(1));
+    ASSERT_TRUE(rig.Page(1).IsWindow());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        for (HWND control : {rig.Page(i).slider.Handle(), rig.Page(i).button.Handle()}) {
+            COLORREF got[2] = {};
+            ::SendMessageA(control, WM_COOL_GETCOLOR, clrFace, reinterpret_cast<LPARAM>(&got[0]));
+            ::SendMessageA(control, WM_COOL_GETCOLOR, clrText, reinterpret_cast<LPARAM>(&got[1]));
+            EXPECT_EQ(got[0], face);
+            EXPECT_EQ(got[1], text);
+        }
+    }
+}
+
 // The applet's sheet answers no background request; it still paints its own.
 TEST_F(SkinnedContainers, ASheetThatAnswersNoBackgroundRequestsStillPaintsItsOwn) {
     SkinnedSheetRig rig;
