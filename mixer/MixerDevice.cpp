@@ -27,7 +27,6 @@ CMixerDevice::CMixerDevice(IMixerApi& api, MixerDeviceOptions options) : api_(ap
 CMixerDevice::~CMixerDevice() {
     if (meterTimer_ != 0) KillTimer(meterTimer_);
     meterTimer_ = 0;
-    meterDCs_.Release();
     Close();
     Destroy();
 }

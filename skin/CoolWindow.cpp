@@ -85,11 +85,11 @@ void CCoolWindowCore::PaintThrough(HDC target, const RECT* area, bool changesOnl
 LRESULT CCoolWindowCore::DefaultUnseen(UINT msg, WPARAM w, LPARAM l) {
     HWND window = CoolHandle();
     const LONG_PTR style = ::GetWindowLongPtrA(window, GWL_STYLE);
-    // Under a hidden parent (a page being set up) the default draws nothing
-    // anyone sees, and showing the parent paints the control afresh: taking
-    // WS_VISIBLE away and back would only cost two style changes, a move and
-    // an invalidation at the window server.
-    if (!(style & WS_VISIBLE) || !fw::ShownWithParents(window)) return CallDefault(msg, w, l);
+    // Hidden, or under a hidden parent (a page being set up), the default
+    // draws nothing anyone sees, and showing it paints the control afresh:
+    // taking WS_VISIBLE away and back would only cost two style changes, a
+    // move and an invalidation at the window server.
+    if (!fw::ShownWithParents(window)) return CallDefault(msg, w, l);
     ::SetWindowLongPtrA(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
     const LRESULT result = CallDefault(msg, w, l);
     // The default processing may have changed other bits (a button's type): keep them.
